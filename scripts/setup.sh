@@ -6,9 +6,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-charts-dev libgl-dev
+  libcli11-dev libcairo2-dev nlohmann-json3-dev libpolyclipping-dev
   fonts-noto-cjk xvfb xauth imagemagick
-  locales
+  locales ccache
 )
 missing=()
 for p in "${packages[@]}"; do
