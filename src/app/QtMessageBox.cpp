@@ -4,13 +4,14 @@
 
 #include <QMessageBox>
 
-MsgAnswer CQtMessageBox::Show(const std::string& text, const std::string& caption, MsgIcon icon,
-                              MsgButtons buttons)
+MsgAnswer CQtMessageBox::Show(const MsgRequest& request)
 {
+    const std::string& caption = request.caption;
+    const MsgButtons buttons = request.buttons;
     QMessageBox box(m_owner);
     box.setWindowTitle(QString::fromStdString(caption.empty() ? Tr("AppTitle") : caption));
-    box.setText(QString::fromStdString(text));
-    switch (icon) {
+    box.setText(QString::fromStdString(request.text));
+    switch (request.icon) {
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;

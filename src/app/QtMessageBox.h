@@ -9,7 +9,7 @@ class CQtMessageBox : public IMessageBox {
 public:
     explicit CQtMessageBox(QWidget* owner = nullptr) : m_owner(owner) {}
     void SetOwner(QWidget* owner) { m_owner = owner; }
-    MsgAnswer Show(const std::string& text, const std::string& caption, MsgIcon icon, MsgButtons buttons) override;
+    MsgAnswer Show(const MsgRequest& request) override;
 
 private:
     QWidget* m_owner;

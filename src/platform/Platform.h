@@ -5,10 +5,11 @@
 #include "platform/StatusWriter.h"
 
 #include <string>
+#include <string_view>
 
 // The services the core calls. A front end installs its implementations at
 // start-up (SetPlatform); until then quiet defaults are used: message boxes
-// answer with their default button (Ok, No, Abort, ...), progress and status
+// answer with DefaultAnswer, progress and status
 // do nothing and the clock is the system clock.
 struct CPlatform {
     IMessageBox* messageBox = nullptr;
@@ -29,6 +30,14 @@ IClock& Clock();
 // the application title "Vemo".
 MsgAnswer ShowMessage(const std::string& text, const std::string& caption = {},
                       MsgIcon icon = MsgIcon::Information, MsgButtons buttons = MsgButtons::Ok);
+// The same for a text of the table, shown in the chosen language and carrying
+// its key, so that the box can be answered by identity ("TopologyQuestion").
+MsgAnswer ShowTextMessage(std::string_view textId, const std::string& caption = {},
+                          MsgIcon icon = MsgIcon::Information, MsgButtons buttons = MsgButtons::Ok);
+// A box built by the caller, such as a question whose text has a path inside.
+MsgAnswer ShowMessage(MsgRequest request);
+MsgAnswer ShowTextMessage(int textId, const std::string& caption = {}, MsgIcon icon = MsgIcon::Information,
+                          MsgButtons buttons = MsgButtons::Ok);
 
 // Installs a platform for the lifetime of a scope (tests, front ends).
 class CScopedPlatform {

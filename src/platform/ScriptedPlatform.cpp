@@ -2,34 +2,19 @@
 
 #include <algorithm>
 
-namespace {
-MsgAnswer DefaultFor(MsgButtons buttons)
-{
-    switch (buttons) {
-    case MsgButtons::Ok:
-    case MsgButtons::OkCancel: return MsgAnswer::Ok;
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgAnswer::No;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    }
-    return MsgAnswer::Ok;
-}
-} // namespace
-
 CScriptedPlatform::CScriptedPlatform() : m_scope(CPlatform{this, this, this, this}) {}
 CScriptedPlatform::~CScriptedPlatform() = default;
 
-MsgAnswer CScriptedPlatform::Show(const std::string& text, const std::string& caption, MsgIcon icon,
-                                  MsgButtons buttons)
+MsgAnswer CScriptedPlatform::Show(const MsgRequest& request)
 {
     MsgAnswer answer;
     if (!m_answers.empty()) {
         answer = m_answers.front();
         m_answers.pop_front();
     } else {
-        answer = m_hasDefault ? m_defaultAnswer : DefaultFor(buttons);
+        answer = m_hasDefault ? m_defaultAnswer : DefaultAnswer(request.buttons);
     }
-    m_messages.push_back({text, caption, icon, buttons, answer});
+    m_messages.push_back({request.text, request.caption, request.icon, request.buttons, answer, request.textId});
     return answer;
 }
 

@@ -21,6 +21,7 @@ public:
         MsgIcon icon;
         MsgButtons buttons;
         MsgAnswer answer;
+        std::string textId;
     };
     struct StatusLine {
         std::string message;
@@ -41,7 +42,7 @@ public:
     // The progress dialog reports Cancel once SetPosition has been called this many times.
     void CancelProgressAfter(int positions) { m_cancelAfter = positions; }
 
-    MsgAnswer Show(const std::string& text, const std::string& caption, MsgIcon icon, MsgButtons buttons) override;
+    MsgAnswer Show(const MsgRequest& request) override;
 
     void OpenProgress() override;
     void SetStatusText(const std::string& text) override;

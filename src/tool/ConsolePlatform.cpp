@@ -5,18 +5,6 @@
 #include <unistd.h>
 
 namespace {
-MsgAnswer DefaultAnswer(MsgButtons buttons)
-{
-    switch (buttons) {
-    case MsgButtons::Ok: return MsgAnswer::Ok;
-    case MsgButtons::OkCancel: return MsgAnswer::Cancel;
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgAnswer::No;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    }
-    return MsgAnswer::Ok;
-}
-
 const char* AnswerName(MsgAnswer a)
 {
     switch (a) {
@@ -43,13 +31,14 @@ CConsolePlatform::CConsolePlatform()
 
 CConsolePlatform::~CConsolePlatform() { ClearProgressLine(); }
 
-MsgAnswer CConsolePlatform::Show(const std::string& text, const std::string& caption, MsgIcon, MsgButtons buttons)
+MsgAnswer CConsolePlatform::Show(const MsgRequest& request)
 {
+    const MsgButtons buttons = request.buttons;
     ClearProgressLine();
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
     if (!IsQuestion(buttons))
         return DefaultAnswer(buttons);
-    if (auto it = m_answers.find(text); it != m_answers.end()) {
+    if (auto it = m_answers.find(request.textId); !request.textId.empty() && it != m_answers.end()) {
         std::fprintf(stderr, "  -> %s\n", AnswerName(it->second));
         return it->second;
     }
@@ -71,7 +60,7 @@ MsgAnswer CConsolePlatform::Show(const std::string& text, const std::string& cap
     const MsgAnswer answer = DefaultAnswer(buttons);
     m_bAnsweredByDefault = true;
     std::fprintf(stderr, "  -> %s\n", AnswerName(answer));
-    if (auto it = m_hints.find(text); it != m_hints.end())
+    if (auto it = m_hints.find(request.textId); !request.textId.empty() && it != m_hints.end())
         std::fprintf(stderr, "%s\n", it->second.c_str());
     return answer;
 }

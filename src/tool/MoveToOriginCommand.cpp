@@ -19,14 +19,14 @@ int RunMove(const ToolArgs& args)
         return UsageError(g_move, "no output file (-o OUT) given");
     CConsolePlatform console;
     // Naming an output file answers the question whether to save a moved copy.
-    console.SetAnswer(Tr("QuadrantMoveQuestion"), MsgAnswer::Yes);
+    console.SetAnswer("QuadrantMoveQuestion", MsgAnswer::Yes);
     const std::string& path = a.positional[0];
     bool unreadable = false;
     switch (DetectFormat(path, unreadable)) {
-    case FileFormat::Cli: return MoveCli(path, out);
-    case FileFormat::Ssl: return MoveSsl(path, out);
-    case FileFormat::Spf: return NotSupportedYet("move-to-origin", FileFormat::Spf);
-    case FileFormat::Unknown: break;
+    case FileKind::Cli: return MoveCli(path, out);
+    case FileKind::Ssl: return MoveSsl(path, out);
+    case FileKind::Spf: return NotSupportedYet("move-to-origin", FileKind::Spf);
+    case FileKind::None: break;
     }
     return Fail(unreadable ? Tr(5003) + ": " + path : Tr("ToolUnknownFormat") + ": " + path);
 }

@@ -46,7 +46,7 @@ CParsedArgs ParseArgs(const ToolArgs& args, const std::set<std::string>& flagNam
 
 bool ConfigureTopologyAnswer(CConsolePlatform& console, const std::string& value)
 {
-    const std::string question = Tr("TopologyQuestion");
+    const std::string question = "TopologyQuestion";
     console.SetHint(question, Tr("ToolTopologyHint"));
     if (value.empty())
         return true;

@@ -16,14 +16,14 @@ int RunVerify(const ToolArgs& args)
         return UsageError(g_verify, a.positional.empty() ? "no FILE given" : "one FILE only");
     CConsolePlatform console;
     // --yes answers the SSL question whether to go on despite empty contours.
-    console.SetAnswer(Tr("SslEmptyCycleQuestion"), a.Has("--yes") ? MsgAnswer::Yes : MsgAnswer::No);
+    console.SetAnswer("SslEmptyCycleQuestion", a.Has("--yes") ? MsgAnswer::Yes : MsgAnswer::No);
     const std::string& path = a.positional[0];
     bool unreadable = false;
     switch (DetectFormat(path, unreadable)) {
-    case FileFormat::Cli: return VerifyCli(path);
-    case FileFormat::Ssl: return VerifySsl(path);
-    case FileFormat::Spf: return VerifySpf(path);
-    case FileFormat::Unknown: break;
+    case FileKind::Cli: return VerifyCli(path);
+    case FileKind::Ssl: return VerifySsl(path);
+    case FileKind::Spf: return VerifySpf(path);
+    case FileKind::None: break;
     }
     return Fail(unreadable ? Tr(5003) + ": " + path : Tr("ToolUnknownFormat") + ": " + path);
 }
