@@ -97,7 +97,7 @@ void BM_CliReadEveryLayerWithTopology(benchmark::State& state)
         PromptState prompt = PROMPT_GO_ON;
         while (!cli.m_data.AtEndOfLayers()) {
             cli.m_data.ClearLayers();
-            if (cli.m_data.ReadNextLayer(prompt) > 0) {
+            if (cli.m_data.ReadNextLayer(prompt) != LayerRead::Nothing) {
                 ++layers;
                 holes += static_cast<std::int64_t>(cli.m_data.m_layers.back()->m_innerLoops.size());
             }

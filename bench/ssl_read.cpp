@@ -108,7 +108,7 @@ void BM_SslReadEveryLayerWithTopology(benchmark::State& state)
         PromptState prompt = PROMPT_ASK;
         for (int i = 0; i < doc.m_nLayerCount; ++i) {
             doc.ClearLayers();
-            if (doc.ReadNextLayer(prompt) == 1) {
+            if (doc.ReadNextLayer(prompt) == SslRead::Read) {
                 ++layers;
                 holes += static_cast<std::int64_t>(doc.m_layers.back()->m_innerLoops.size());
             }

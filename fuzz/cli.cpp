@@ -22,7 +22,7 @@ void ReadEveryLayer(CCliDataDoc& d, PromptState prompt)
         return;
     while (!d.AtEndOfLayers()) {
         d.ClearLayers();
-        if (d.ReadNextLayer(prompt, nullptr, CLI_READ_KEEP_HATCH_ONLY) == 2)
+        if (d.ReadNextLayer(prompt, nullptr, CLI_READ_KEEP_HATCH_ONLY) == LayerRead::Stopped)
             break;
     }
     d.ClearLayers();

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     layer.m_nLoopCount = static_cast<std::int32_t>(layer.m_loops.size());
     PromptState prompt = PROMPT_GO_ON;
-    layer.BuildTopology(prompt);
+    (void)layer.BuildTopology(prompt);
     ctx.m_slices = {&layer};
     CScan::HatchLayer(ctx);
     CScan::OrderLayer(ctx, strategy);

@@ -24,7 +24,7 @@ void ReadEveryLayer(CSslDataDoc& doc, PromptState prompt)
     // Every read consumes at least one token, so the text bounds the loop.
     for (std::int64_t i = 0; i <= doc.m_nLayerCount; ++i) {
         doc.ClearLayers();
-        if (doc.ReadNextLayer(prompt) < 0)
+        if (doc.ReadNextLayer(prompt) == SslRead::Stopped)
             break;
     }
     doc.ClearLayers();

@@ -48,13 +48,13 @@ CCommandUi CommandUi(int id, const CCommandContext& c)
     case ID_CLOSE_SSL: return Enabled(c.sslOpen);
     case ID_CLOSE_CLI: return Enabled(c.cliOpen);
     case ID_CLOSE_SPF: return Enabled(c.spfOpen);
-    case ID_LOAD_CONTOUR: return Enabled(c.fileKind == 1 || c.fileKind == 2);
+    case ID_LOAD_CONTOUR: return Enabled(c.fileKind == FileKind::Ssl || c.fileKind == FileKind::Cli);
     case ID_EXPORT_SPF: return Enabled(!c.exporting && (c.sslOpen || c.cliOpen));
     case ID_CLI_TO_SPF: return Enabled(!c.exporting && c.cliOpen);
     case ID_VIEW_TOOLBAR: return Checked(true, c.toolBarVisible);
     case ID_VIEW_STATUS_BAR: return Checked(true, c.statusBarVisible);
     case ID_REPLACE_LAYER:
-        return Enabled(c.cliOpen && c.fileKind == 2 && c.cliLayer != 0 && c.cliLayerCount >= c.cliLayer);
+        return Enabled(c.cliOpen && c.fileKind == FileKind::Cli && c.cliLayer != 0 && c.cliLayerCount >= c.cliLayer);
     case ID_SHOW_AXES: return Checked(true, c.showAxes);
     case ID_SHOW_SLICE: {
         const bool mark = c.sslOpen ? c.sslShowSlice : (c.cliOpen && c.cliLoaded);

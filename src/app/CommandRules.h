@@ -1,4 +1,6 @@
 #pragma once
+#include "layer/FileKind.h"
+
 #include <cstdint>
 
 // Command ids of the menus, tool bars and accelerators.
@@ -63,7 +65,7 @@ struct CCommandContext {
     int sslLayersInMemory = 0, cliLayersInMemory = 0, spfPlanesInMemory = 0;
     bool sslShowSlice = false, cliLoaded = false;
     bool spfShowPaths = false, spfJumpTrack = false, spfSimulation = false;
-    int fileKind = 0;
+    FileKind fileKind = FileKind::None;
     bool display = false;
     bool exporting = false;
     bool sslRunning = false, cliRunning = false, spfRunning = false;

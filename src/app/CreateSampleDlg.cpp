@@ -191,11 +191,11 @@ bool CCreateSampleDlg::OnCreate()
 {
     TakeValues();
     if (m_sample.m_fInner >= m_sample.m_fOuter) {
-        ShowMessage(Tr("SampleInnerTooBig"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SampleInnerTooBig", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     if (m_sample.m_nBlankLayers >= m_sample.m_nLayers) {
-        ShowMessage(Tr("SampleBlankTooMany"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SampleBlankTooMany", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     std::string path;

@@ -4,6 +4,7 @@
 #include "app/QtAppDialogs.h"
 #include "app/VemoDoc.h"
 #include "app/VemoView.h"
+#include "job/FileDetect.h"
 #include "spf/SpfExport.h"
 #include "platform/Language.h"
 #include "platform/Platform.h"
@@ -401,7 +402,7 @@ bool CMainFrame::RunCommand(int id)
     case ID_EXPORT_SPF: RunExport(false); break;
     case ID_CLI_TO_SPF:
         UpdateFileKind();
-        if (m_doc.m_nFileKind == 2)
+        if (m_doc.m_nFileKind == FileKind::Cli)
             RunExport(true);
         break;
     case ID_VERIFY_DATA: OnVerifyValidity(); break;
@@ -570,11 +571,11 @@ void CMainFrame::SetWaitCursor(bool wait)
 void CMainFrame::UpdateFileKind()
 {
     if (m_doc.m_spf.m_bOpen)
-        m_doc.m_nFileKind = 3;
+        m_doc.m_nFileKind = FileKind::Spf;
     if (m_doc.m_ssl.m_bOpen)
-        m_doc.m_nFileKind = 1;
+        m_doc.m_nFileKind = FileKind::Ssl;
     if (m_doc.m_cli.m_bOpen)
-        m_doc.m_nFileKind = 2;
+        m_doc.m_nFileKind = FileKind::Cli;
 }
 
 // ---- file flows ----
@@ -645,7 +646,7 @@ bool CMainFrame::LoadSliceFile(const std::string& path, const CSliceFileFlow& fl
 bool CMainFrame::LoadSslFile(const std::string& path, CSsl& holder, bool asMain)
 {
     holder.m_data.m_strFileName = path;
-    const CSliceFileFlow flow{"SslLoading", "SslOpened", "TitleSslBorder", 1, &m_doc.m_ssl.m_bOpen,
+    const CSliceFileFlow flow{"SslLoading", "SslOpened", "TitleSslBorder", FileKind::Ssl, &m_doc.m_ssl.m_bOpen,
                               [&] { return holder.m_data.Verify(path); }, [&] { return holder.Open(path); },
                               [&] { return holder.m_data.m_centre; },
                               [&] { return static_cast<int>(m_doc.m_ssl.m_data.m_nLayerCount); }};
@@ -655,7 +656,7 @@ bool CMainFrame::LoadSslFile(const std::string& path, CSsl& holder, bool asMain)
 bool CMainFrame::LoadCliFile(const std::string& path, CCli& holder, bool asMain)
 {
     holder.m_data.m_strPathName = path;
-    const CSliceFileFlow flow{"CliLoading", "CliOpened", "TitleCliBorder", 2, &m_doc.m_cli.m_bOpen,
+    const CSliceFileFlow flow{"CliLoading", "CliOpened", "TitleCliBorder", FileKind::Cli, &m_doc.m_cli.m_bOpen,
                               [&] { return holder.m_data.VerifyFile(); }, [&] { return holder.Load(path); },
                               [&] { return holder.m_data.m_ptCentre; },
                               [&] { return static_cast<int>(m_doc.m_cli.m_data.m_nLayers); }};
@@ -673,7 +674,7 @@ bool CMainFrame::ImportSpfFile(const std::string& path)
     m_doc.m_centre = m_doc.m_spf.m_data.m_centre;
     m_doc.SetPathName(path);
     m_doc.m_spf.m_bOpen = true;
-    m_doc.m_nFileKind = 3;
+    m_doc.m_nFileKind = FileKind::Spf;
     setWindowTitle(Q(Tr("TitleImported") + path));
     m_doc.m_bDisplay = true;
     ShowStatus(Tr("SpfImported"), "", m_doc.m_spf.m_data.m_nLayerCount, 0);
@@ -683,7 +684,8 @@ bool CMainFrame::ImportSpfFile(const std::string& path)
 bool CMainFrame::AskClose(const std::string& path)
 {
     const std::string question = Tr("CloseQuestion") + path + Tr("CloseQuestionEnd");
-    return ShowMessage(question, Tr("CloseCaption"), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    return ShowMessage({question, Tr("CloseCaption"), MsgIcon::Question, MsgButtons::YesNo, "CloseQuestion"}) ==
+           MsgAnswer::Yes;
 }
 
 // Closes one of the document's main files after asking; the view is redrawn either way.
@@ -693,7 +695,7 @@ bool CMainFrame::CloseMainFile(bool& open, const std::string& path, const std::f
     if (open && AskClose(path)) {
         close();
         open = false;
-        m_doc.m_nFileKind = 0;
+        m_doc.m_nFileKind = FileKind::None;
         setWindowTitle(Q(Tr("TitleImported")));
         closed = true;
     }
@@ -732,7 +734,7 @@ bool CMainFrame::CloseCurrentFile()
     else if (m_doc.m_spf.m_bOpen)
         result = OnCloseSpf();
     if (result) {
-        m_doc.m_nFileKind = 0;
+        m_doc.m_nFileKind = FileKind::None;
         m_nTopologyReply = PROMPT_ASK;
     }
     return result;
@@ -744,7 +746,7 @@ void CMainFrame::OnOpenSsl()
         return;   // the user kept the open file
     std::string path;
     if (PromptSslPath(path) && LoadSslFile(path, m_doc.m_ssl, true)) {
-        m_doc.m_nFileKind = 1;
+        m_doc.m_nFileKind = FileKind::Ssl;
         ShowPreviewBar(1);
         m_nSslLayer = 0;
     }
@@ -756,7 +758,7 @@ void CMainFrame::OnOpenCli()
     CloseCurrentFile();   // a file the user keeps stays open beside the new one
     std::string path;
     if (PromptCliPath(path) && LoadCliFile(path, m_doc.m_cli, true)) {
-        m_doc.m_nFileKind = 2;
+        m_doc.m_nFileKind = FileKind::Cli;
         ShowPreviewBar(3);
         m_nCliLayer = 0;
     }
@@ -768,7 +770,7 @@ void CMainFrame::OnImportSpf()
     CloseCurrentFile();
     std::string path;
     if (PromptSpfPath(path) && ImportSpfFile(path)) {
-        m_doc.m_nFileKind = 3;
+        m_doc.m_nFileKind = FileKind::Spf;
         m_doc.m_spf.m_data.m_bJumpTrack = false;
         ShowPreviewBar(2);
         m_nSpfLayer = m_doc.m_spf.m_data.m_nFromLayer - 1;
@@ -778,30 +780,34 @@ void CMainFrame::OnImportSpf()
 
 bool CMainFrame::OpenFromCommandLine(const std::string& path)
 {
-    const std::string tail = LowerTail(path, true);
     bool opened = false;
-    if (tail == ".ssl") {
+    switch (DetectFileKind(path).kind) {
+    case FileKind::Ssl:
         if (LoadSslFile(path, m_doc.m_ssl, true)) {
             ShowPreviewBar(1);
             m_nSslLayer = 0;
             opened = true;
         }
-    } else if (tail == ".cli") {
+        break;
+    case FileKind::Cli:
         if (LoadCliFile(path, m_doc.m_cli, true)) {
             ShowPreviewBar(3);
             m_nCliLayer = 0;
             opened = true;
         }
-    } else if (tail == ".spf") {
+        break;
+    case FileKind::Spf:
         if (ImportSpfFile(path)) {
             m_doc.m_spf.m_data.m_bJumpTrack = false;
             ShowPreviewBar(2);
             m_nSpfLayer = m_doc.m_spf.m_data.m_nFromLayer - 1;
             opened = true;
         }
-    } else {
+        break;
+    case FileKind::None:
         // A file of no known kind is not left unexplained.
         ShowMessage(Tr(61451) + "\n" + path, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        break;
     }
     Redraw();
     UpdateCommandUi();
@@ -1032,11 +1038,11 @@ void CMainFrame::SslPreviewStep()
                           for (auto& holder : m_doc.m_sslContours)
                               if (holder)
                                   holder->m_data.ClearLayers();
-                          const int r = ssl.ReadNextLayer(m_nTopologyReply);
+                          const SslRead r = ssl.ReadNextLayer(m_nTopologyReply);
                           for (auto& holder : m_doc.m_sslContours)
                               if (holder)
-                                  holder->m_data.ReadNextLayer(m_nTopologyReply);
-                          return r != -1;   // -1: the user chose to stop at a topology error
+                                  (void)holder->m_data.ReadNextLayer(m_nTopologyReply);
+                          return r != SslRead::Stopped;
                       }});
 }
 
@@ -1048,11 +1054,11 @@ void CMainFrame::CliPreviewStep()
                           for (auto& holder : m_doc.m_cliContours)
                               if (holder)
                                   holder->m_data.ClearLayers();
-                          const int r = cli.ReadNextLayer(m_nTopologyReply);
+                          const LayerRead r = cli.ReadNextLayer(m_nTopologyReply);
                           for (auto& holder : m_doc.m_cliContours)
                               if (holder)
-                                  holder->m_data.ReadNextLayer(m_nTopologyReply);
-                          return r != 2;   // 2: the user chose to stop at a topology error
+                                  (void)holder->m_data.ReadNextLayer(m_nTopologyReply);
+                          return r != LayerRead::Stopped;
                       }});
 }
 
@@ -1148,9 +1154,9 @@ std::string CMainFrame::DefaultOutputName() const
     auto strip = [](const std::string& path, const char* ending) {
         return path.size() >= 4 && path.compare(path.size() - 4, 4, ending) == 0 ? path.substr(0, path.size() - 4) : path;
     };
-    if (m_doc.m_nFileKind == 1)
+    if (m_doc.m_nFileKind == FileKind::Ssl)
         return strip(m_doc.m_ssl.m_data.m_strFileName, ".ssl");
-    if (m_doc.m_nFileKind == 2)
+    if (m_doc.m_nFileKind == FileKind::Cli)
         return strip(m_doc.m_cli.m_data.m_strPathName, ".cli");
     return {};
 }
@@ -1221,7 +1227,7 @@ void CMainFrame::RunExport(bool cliHatchMode)
     }
     // Whatever was written is read back as the open machine file.
     ImportSpfFile(path);
-    m_doc.m_nFileKind = 3;
+    m_doc.m_nFileKind = FileKind::Spf;
     ShowPreviewBar(2);
     data.m_bJumpTrack = false;
     m_nSpfLayer = data.m_nFromLayer - 1;
@@ -1232,9 +1238,9 @@ void CMainFrame::RunExport(bool cliHatchMode)
 
 void CMainFrame::OnVerifyValidity()
 {
-    if (m_doc.m_nFileKind == 1)
+    if (m_doc.m_nFileKind == FileKind::Ssl)
         CheckQuadrantSsl();
-    else if (m_doc.m_nFileKind == 2)
+    else if (m_doc.m_nFileKind == FileKind::Cli)
         CheckQuadrantCli();
 }
 
@@ -1271,8 +1277,8 @@ void CMainFrame::CheckQuadrantSsl()
 {
     CSsl& ssl = m_doc.m_ssl;
     if (InFirstQuadrant(ssl.m_data.m_box)) {
-        ShowMessage(Tr("QuadrantOk"), Tr("VerifyCaption"), MsgIcon::Information, MsgButtons::Ok);
-    } else if (ShowMessage(Tr("QuadrantMove"), Tr("VerifyCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) ==
+        ShowTextMessage("QuadrantOk", Tr("VerifyCaption"), MsgIcon::Information, MsgButtons::Ok);
+    } else if (ShowTextMessage("QuadrantMove", Tr("VerifyCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) ==
                MsgAnswer::Yes) {
         std::string path;
         // The holder moves to the copy only when it was written, and measures
@@ -1295,8 +1301,8 @@ void CMainFrame::CheckQuadrantCli()
 {
     CCli& cli = m_doc.m_cli;
     if (InFirstQuadrant(cli.m_data.m_box)) {
-        ShowMessage(Tr("QuadrantOk"), Tr("VerifyCaption"), MsgIcon::Information, MsgButtons::Ok);
-    } else if (ShowMessage(Tr("QuadrantMove"), Tr("VerifyCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) ==
+        ShowTextMessage("QuadrantOk", Tr("VerifyCaption"), MsgIcon::Information, MsgButtons::Ok);
+    } else if (ShowTextMessage("QuadrantMove", Tr("VerifyCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) ==
                MsgAnswer::Yes) {
         std::string path;
         if (ChooseCliSavePath(path) && cli.SaveAtOrigin(path)) {
@@ -1315,7 +1321,7 @@ void CMainFrame::CheckQuadrantCli()
 
 bool CMainFrame::ChooseContourFile(std::string& path, int& kind)
 {
-    const bool cliKind = m_doc.m_nFileKind == 2;
+    const bool cliKind = m_doc.m_nFileKind == FileKind::Cli;
     const std::string chosen = m_dialogs->PromptOpenPath("", cliKind ? Tr("FilterCli") : Tr("FilterContourSsl"));
     if (chosen.empty())
         return false;
@@ -1332,7 +1338,7 @@ void CMainFrame::OnLoadContourFile()
     std::string path;
     int kind = 0;
     if (!ChooseContourFile(path, kind)) {
-        ShowMessage(Tr("ContourFileError"), Tr("PromptCaption"), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("ContourFileError", Tr("PromptCaption"), MsgIcon::Information, MsgButtons::Ok);
     } else if (kind == 2) {
         m_doc.m_cliContours.push_back(std::make_unique<CCli>());
         LoadCliFile(path, *m_doc.m_cliContours.back(), false);
@@ -1347,7 +1353,7 @@ void CMainFrame::OnLoadContourFile()
 void CMainFrame::OnReplaceLayer()
 {
     const int k = static_cast<int>(m_nCliLayer);
-    if (ShowMessage(Tr("ReplaceQuestion"), Tr("DeleteCaption"), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
+    if (ShowTextMessage("ReplaceQuestion", Tr("DeleteCaption"), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
         SetWaitCursor(true);
         SetPane(0, Tr("SavingFile"));
         auto& cli = m_doc.m_cli.m_data;

@@ -76,7 +76,7 @@ public:
         const char* loadingText;
         const char* openedText;
         const char* borderTitle;
-        int fileKind;
+        FileKind fileKind;
         bool* openFlag;
         std::function<bool()> verify;
         std::function<bool()> load;
@@ -88,9 +88,9 @@ public:
     bool LoadSslFile(const std::string& path, CSsl& holder, bool asMain);
     bool LoadCliFile(const std::string& path, CCli& holder, bool asMain);
     bool ImportSpfFile(const std::string& path);
-    // Opens a file named on the command line by its suffix (.ssl, .cli, .spf)
-    // with the flow of its kind, without the file dialog; false when the
-    // suffix is unknown or the load fails.
+    // Opens a file named on the command line with the flow of its kind, told
+    // by its content, without the file dialog; false when the kind is unknown
+    // or the load fails.
     bool OpenFromCommandLine(const std::string& path);
     // The file kind from the open flags: SPF, then SSL, then CLI, the last
     // open one winning; unchanged when none is open.

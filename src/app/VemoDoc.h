@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "geometry/2DBox.h"
 #include "geometry/3DPoint.h"
+#include "layer/FileKind.h"
 #include "spf/Spf.h"
 #include "ssl/Ssl.h"
 
@@ -53,7 +54,7 @@ public:
     std::vector<std::unique_ptr<CCli>> m_cliContours;
     bool m_bDisplay = false;
     C3DPoint m_centre;
-    std::uint16_t m_nFileKind = 0;
+    FileKind m_nFileKind = FileKind::None;
     C2DBox m_blank;
     // The scan line and line order directions of hatching live in the SPF
     // holder's hatching context (m_spf.m_data.m_nLineDir, m_nScanDirX, m_nScanDirY).

@@ -19,12 +19,12 @@ bool OpenWithRetry(CFileStream& file, const std::string& path)
     for (;;) {
         if (file.Open(path, CFileStream::Mode::Read))
             return true;
-        if (ShowMessage(Tr(5003), Tr(5002), MsgIcon::Question, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
+        if (ShowTextMessage(5003, Tr(5002), MsgIcon::Question, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
             return false;
     }
 }
 
-void ShowFileError() { ShowMessage(Tr(5004), Tr(5002), MsgIcon::Information, MsgButtons::Ok); }
+void ShowFileError() { ShowTextMessage(5004, Tr(5002), MsgIcon::Information, MsgButtons::Ok); }
 
 int Percent(const CByteStream& s)
 {
@@ -236,7 +236,7 @@ bool CCliDataDoc::OpenLayerFile()
     if (m_bFileOpen) {
         m_file.Seek(0);
     } else if (!m_file.Open(m_strPathName, CFileStream::Mode::Read)) {
-        ShowMessage(Tr(5003), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage(5003, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     m_bFileOpen = true;
@@ -262,15 +262,15 @@ void CCliDataDoc::ClearLayers()
     m_layers.clear();
 }
 
-int CCliDataDoc::ReadNextLayer(PromptState& prompt, CCliLayerStart* start, unsigned flags)
+LayerRead CCliDataDoc::ReadNextLayer(PromptState& prompt, CCliLayerStart* start, unsigned flags)
 {
     if (start)
         *start = CCliLayerStart{};
     if (!m_bFileOpen)
-        return 0;
+        return LayerRead::Nothing;
     CCliCommandReader reader(m_file, IsText());
     auto layer = std::make_unique<CSlice>();
-    int r = 0;
+    LayerRead r = LayerRead::Nothing;
     const int code = reader.ReadCode();
     if (IsCliLayerStart(code)) {
         bool zRead = false;
@@ -281,28 +281,28 @@ int CCliDataDoc::ReadNextLayer(PromptState& prompt, CCliLayerStart* start, unsig
         // A record outside a layer is passed over whole, so the reading never
         // lands inside it.
         reader.SkipRecord(code);
-        return 0;
+        return LayerRead::Nothing;
     } else {
-        return 0;
+        return LayerRead::Nothing;
     }
     if (layer->m_loops.empty()) {
         if ((flags & CLI_READ_KEEP_HATCH_ONLY) && !layer->m_hatches.empty()) {
             m_layers.push_back(std::move(layer));
-            return 1;
+            return LayerRead::Read;
         }
-        return 0;
+        return LayerRead::Nothing;
     }
-    if (r == 1 || r == 3) {
+    if (r == LayerRead::Read || r == LayerRead::ReadAfterError) {
         m_layers.push_back(std::move(layer));
         return r;
     }
-    return r == 2 ? 2 : 0;
+    return r == LayerRead::Stopped ? LayerRead::Stopped : LayerRead::Nothing;
 }
 
-int CCliDataDoc::ReadLayerAt(int n, int& kind)
+bool CCliDataDoc::ReadLayerAt(int n, int& kind)
 {
     if (!m_bFileOpen || n < 1 || !ReadHeader(m_file, HeaderUse::Positioning))
-        return 0;
+        return false;
     CCliCommandReader reader(m_file, IsText());
     int count = 0;
     int code = 0;
@@ -318,36 +318,36 @@ int CCliDataDoc::ReadLayerAt(int n, int& kind)
         } else if (IsCliRecord(code)) {
             reader.SkipRecord(code);
         } else {
-            return 0;
+            return false;
         }
     }
     m_file.Seek(zStart);
     auto layer = std::make_unique<CSlice>();
     PromptState goOn = PROMPT_GO_ON;
-    const int r = ReadCliLayer(*layer, reader, code, m_fUnits, goOn);
-    if (r > 0 || n == m_nLayers)
+    const LayerRead r = ReadCliLayer(*layer, reader, code, m_fUnits, goOn);
+    if (r != LayerRead::Nothing || n == m_nLayers)
         m_layers.push_back(std::move(layer));
-    return 1;
+    return true;
 }
 
-int CCliDataDoc::ReadLayerRaw(CCliLayerStart* start)
+bool CCliDataDoc::ReadLayerRaw(CCliLayerStart* start)
 {
     if (start)
         *start = CCliLayerStart{};
     if (!m_bFileOpen)
-        return 0;
+        return false;
     CCliCommandReader reader(m_file, IsText());
     const int code = reader.ReadCode();
     if (IsCliRecord(code)) {
         reader.SkipRecord(code);
-        return 0;
+        return false;
     }
     if (!IsCliLayerStart(code))
-        return 0;
+        return false;
     auto layer = std::make_unique<CSlice>();
     float z;
     if (!reader.ReadZ(code, z))
-        return 0;
+        return false;
     layer->m_fHeight = z * m_fUnits;
     if (start)
         *start = CCliLayerStart{true, code == CLI_LAYER_SHORT ? 2 : 1, layer->m_fHeight};
@@ -368,9 +368,9 @@ int CCliDataDoc::ReadLayerRaw(CCliLayerStart* start)
     }
     layer->m_nLoopCount = static_cast<std::int32_t>(layer->m_loops.size());
     if (layer->m_loops.empty())
-        return 0;
+        return false;
     m_layers.push_back(std::move(layer));
-    return 1;
+    return true;
 }
 
 bool CCliDataDoc::VerifyFile()
@@ -398,7 +398,7 @@ bool CCliDataDoc::VerifyFile()
         if (progress.m_bCancelRequested) {
             file.Close();
             progress.CloseProgress();
-            return ShowMessage(Tr("CliVerifyStopped"), Tr(5001), MsgIcon::Warning, MsgButtons::YesNo) ==
+            return ShowTextMessage("CliVerifyStopped", Tr(5001), MsgIcon::Warning, MsgButtons::YesNo) ==
                    MsgAnswer::Yes;
         }
     }
@@ -451,7 +451,7 @@ bool CCliDataDoc::SaveAtOrigin(const std::string& path)
     const std::string temp = TempBeside(path, ".vemo.tmp");
     CFileStream out;
     if (!out.Open(temp, CFileStream::Mode::Write)) {
-        ShowMessage(Tr(5003), Tr(5002), MsgIcon::Question, MsgButtons::AbortRetryIgnore);
+        ShowTextMessage(5003, Tr(5002), MsgIcon::Question, MsgButtons::AbortRetryIgnore);
         return false;
     }
     const C3DPoint offset = m_box.m_ptMin;
@@ -470,7 +470,7 @@ bool CCliDataDoc::SaveAtOrigin(const std::string& path)
         CCliLayerStart start;
         while (!start.started && !AtEndOfLayers()) {
             ClearLayers();
-            ReadNextLayer(goOn, &start);
+            (void)ReadNextLayer(goOn, &start);
         }
         if (!start.started) {
             ok = false;
@@ -504,7 +504,7 @@ bool CCliDataDoc::ReplaceLayer(int n)
     const std::string temp = TempBeside(m_strPathName, ".edit.tmp");
     CFileStream out;
     if (!out.Open(temp, CFileStream::Mode::Write)) {
-        ShowMessage(Tr(5003), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage(5003, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     bool ok = WriteHeader(out);

@@ -23,7 +23,7 @@ struct CCliLayerStart {
 // ReadNextLayer flags.
 enum : unsigned {
     // Keep a layer that has hatch records but no contour (writing a file's
-    // own hatches); such a layer is returned with result 1 and no topology.
+    // own hatches); such a layer is returned as Read, without topology.
     CLI_READ_KEEP_HATCH_ONLY = 1u,
 };
 
@@ -51,13 +51,14 @@ public:
     bool OpenLayerFile();
     void CloseLayerFile();
     void ClearLayers();
-    // Reads the next layer into m_layers: 1 read, 0 nothing kept, 2 the user
-    // chose to stop, 3 kept after a topology error the user let pass.
-    int ReadNextLayer(PromptState& prompt, CCliLayerStart* start = nullptr, unsigned flags = 0);
-    // Reads the n-th layer (1-based) without asking; 0 when there is no such layer.
-    int ReadLayerAt(int n, int& kind);
-    // Reads the next layer as it is stored, without topology: 1 read, 0 none.
-    int ReadLayerRaw(CCliLayerStart* start = nullptr);
+    // Reads the next layer into m_layers: Read, Nothing kept, Stopped by the
+    // user, or ReadAfterError (kept after a topology error the user let pass).
+    [[nodiscard]] LayerRead ReadNextLayer(PromptState& prompt, CCliLayerStart* start = nullptr,
+                                          unsigned flags = 0);
+    // Reads the n-th layer (1-based) without asking; false when there is no such layer.
+    bool ReadLayerAt(int n, int& kind);
+    // Reads the next layer as it is stored, without topology; false when none was read.
+    bool ReadLayerRaw(CCliLayerStart* start = nullptr);
     // False when the header never reaches "$$HEADEREND".
     bool ReadHeader(CByteStream& file, HeaderUse use = HeaderUse::Positioning);
     // True when the layer file has no command left.

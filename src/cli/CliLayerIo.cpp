@@ -95,7 +95,7 @@ void ReadCliLayerRecords(CSlice& layer, CCliCommandReader& reader, int firstCode
     layer.m_nHatchCount = static_cast<std::int32_t>(layer.m_hatches.size());
 }
 
-int ReadCliLayer(CSlice& layer, CCliCommandReader& reader, int startCode, float units, PromptState& prompt,
+LayerRead ReadCliLayer(CSlice& layer, CCliCommandReader& reader, int startCode, float units, PromptState& prompt,
                  bool* zRead)
 {
     float z = 0;
@@ -110,7 +110,7 @@ int ReadCliLayer(CSlice& layer, CCliCommandReader& reader, int startCode, float 
             reader.PushBack();
         layer.m_nLoopCount = static_cast<std::int32_t>(layer.m_loops.size());
         layer.m_nHatchCount = static_cast<std::int32_t>(layer.m_hatches.size());
-        return 0;
+        return LayerRead::Nothing;
     }
     ReadCliLayerRecords(layer, reader, code, units);
     return layer.BuildTopology(prompt);

@@ -13,10 +13,10 @@ inline constexpr int CLI_KIND_SHORT = 2;
 
 // Reads the rest of a layer whose start code has just been read: the height,
 // then polyline and hatch records up to the next layer start (pushed back) or
-// another code (consumed), then builds the topology. Returns 0 for a layer
-// without records (no topology built), otherwise BuildTopology's result.
-// zRead, when given, tells whether the height could be read at all.
-int ReadCliLayer(CSlice& layer, CCliCommandReader& reader, int startCode, float units, PromptState& prompt,
+// another code (consumed), then builds the topology. Returns Nothing for a
+// layer without records (no topology built), otherwise BuildTopology's
+// result. zRead, when given, tells whether the height could be read at all.
+[[nodiscard]] LayerRead ReadCliLayer(CSlice& layer, CCliCommandReader& reader, int startCode, float units, PromptState& prompt,
                  bool* zRead = nullptr);
 // Reads the records of a layer from its first record, whose code has just
 // been read, as ReadCliLayer does; sets the layer's counts; builds nothing.

@@ -76,7 +76,7 @@ int CSlice::WriteHatches(CByteStream& stream, float scale, int mode) const
     return total;
 }
 
-int CSlice::BuildTopology(PromptState& prompt)
+LayerRead CSlice::BuildTopology(PromptState& prompt)
 {
     ComputeBoxes();
     ComputeCentre();
@@ -147,10 +147,10 @@ void CSlice::FindEnclosingOuter(CSliceLoop& inner, CLoopBands& outerBands)
     }
 }
 
-int CSlice::AttachHoles(CSliceLoop& outer, PromptState& prompt)
+LayerRead CSlice::AttachHoles(CSliceLoop& outer, PromptState& prompt)
 {
     if (m_innerLoops.empty())
-        return 1;
+        return LayerRead::Read;
     bool goOn = (prompt == PROMPT_GO_ON);
     for (CSliceLoop* inner : m_innerLoops) {
         if (inner->m_related.empty()) {
@@ -158,12 +158,12 @@ int CSlice::AttachHoles(CSliceLoop& outer, PromptState& prompt)
                 continue;
             // The user already chose to stop this pass: the answer stands.
             if (prompt == PROMPT_STOP)
-                return 2;
+                return LayerRead::Stopped;
             const MsgAnswer answer =
-                ShowMessage(Tr("TopologyQuestion"), Tr(5002), MsgIcon::Warning, MsgButtons::YesNo);
+                ShowTextMessage("TopologyQuestion", Tr(5002), MsgIcon::Warning, MsgButtons::YesNo);
             if (answer != MsgAnswer::Yes) {
                 prompt = PROMPT_STOP;
-                return 2;
+                return LayerRead::Stopped;
             }
             prompt = PROMPT_GO_ON;
             goOn = true;
@@ -172,13 +172,13 @@ int CSlice::AttachHoles(CSliceLoop& outer, PromptState& prompt)
         if (inner->m_related.front() == &outer)
             outer.m_related.push_back(inner);
     }
-    return goOn ? 3 : 1;
+    return goOn ? LayerRead::ReadAfterError : LayerRead::Read;
 }
 
-int CSlice::NestContours(PromptState& prompt)
+LayerRead CSlice::NestContours(PromptState& prompt)
 {
     if (m_loops.empty())
-        return 0;
+        return LayerRead::Nothing;
     m_outerLoops.clear();
     m_innerLoops.clear();
     for (auto& loop : m_loops) {
@@ -194,21 +194,23 @@ int CSlice::NestContours(PromptState& prompt)
     for (CSliceLoop* inner : m_innerLoops)
         FindEnclosingOuter(*inner, outerBands);
     if (m_outerLoops.empty())
-        return prompt == PROMPT_STOP ? 2 : prompt == PROMPT_GO_ON ? 3 : 0;
+        return prompt == PROMPT_STOP    ? LayerRead::Stopped
+               : prompt == PROMPT_GO_ON ? LayerRead::ReadAfterError
+                                        : LayerRead::Nothing;
 
     // The first outer contour meets every hole that no outer contour encloses
     // and asks about it; once that is settled, every other outer contour only
     // takes its own holes, which one walk over the holes hands out in order.
     CSliceLoop* first = m_outerLoops.front();
-    if (AttachHoles(*first, prompt) == 2)
-        return 2;
+    if (AttachHoles(*first, prompt) == LayerRead::Stopped)
+        return LayerRead::Stopped;
     for (CSliceLoop* inner : m_innerLoops) {
         if (!inner->m_related.empty() && inner->m_related.front() != first)
             inner->m_related.front()->m_related.push_back(inner);
     }
     if (prompt == PROMPT_STOP)
-        return 2;
+        return LayerRead::Stopped;
     if (prompt == PROMPT_GO_ON)
-        return 3;
-    return 1;
+        return LayerRead::ReadAfterError;
+    return LayerRead::Read;
 }

@@ -13,11 +13,20 @@ class CByteStream;
 class CLoopBands;
 
 // The answer to the topology question, remembered for one pass over a file:
-// 2 stop, 3 go on without asking, anything else ask (callers start with 1).
-using PromptState = std::int32_t;
-inline constexpr PromptState PROMPT_ASK = 1;
-inline constexpr PromptState PROMPT_STOP = 2;
-inline constexpr PromptState PROMPT_GO_ON = 3;
+// ask, stop, or go on without asking (callers start with Ask).
+enum class PromptState : std::int32_t { Ask = 1, Stop = 2, GoOn = 3 };
+inline constexpr PromptState PROMPT_ASK = PromptState::Ask;
+inline constexpr PromptState PROMPT_STOP = PromptState::Stop;
+inline constexpr PromptState PROMPT_GO_ON = PromptState::GoOn;
+
+// What building a layer's topology, or reading a CLI layer, gave; the
+// numbers are the codes of a layer read.
+enum class LayerRead : int {
+    Nothing = 0,          // no contour, no outer contour, or nothing kept
+    Read = 1,             // built
+    Stopped = 2,          // the user chose to stop the pass
+    ReadAfterError = 3,   // built after a topology error the user let pass (now or earlier)
+};
 
 // One layer of a sliced part.
 class CSlice {
@@ -37,13 +46,11 @@ public:
     int WriteContours(CByteStream& stream, float scale, int mode) const;
     int WriteHatches(CByteStream& stream, float scale, int mode) const;
 
-    // Clean-up, type decision and nesting: 0 no contour or no outer contour,
-    // 1 built, 2 the user chose to stop, 3 the user chose to go on after a
-    // topology error (now or earlier in the pass).
-    int BuildTopology(PromptState& prompt);
+    // Clean-up, type decision and nesting.
+    [[nodiscard]] LayerRead BuildTopology(PromptState& prompt);
     void CleanContours();
     void DecideTypes();
-    int NestContours(PromptState& prompt);
+    [[nodiscard]] LayerRead NestContours(PromptState& prompt);
     bool TouchesLayerBox(const CSliceLoop& loop) const;
 
     // Appends a new contour and returns it.
@@ -65,7 +72,8 @@ private:
     // to the right of the hole's test point.
     void FindEnclosingOuter(CSliceLoop& inner, CLoopBands& outerBands);
     // Appends to the outer contour the holes linked to it; asks once per pass
-    // about a hole that no outer contour encloses. 1 done, 2 stop, 3 go on.
-    // Run on the first outer contour; the others get their holes in one walk.
-    int AttachHoles(CSliceLoop& outer, PromptState& prompt);
+    // about a hole that no outer contour encloses: Read, Stopped, or
+    // ReadAfterError when the user let such a hole pass. Run on the first
+    // outer contour; the others get their holes in one walk.
+    LayerRead AttachHoles(CSliceLoop& outer, PromptState& prompt);
 };

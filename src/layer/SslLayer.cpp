@@ -12,7 +12,7 @@ enum ContourEnd { ENDED_BY_C = 1, ENDED_BY_Z = 2, ENDED_BY_END = 3 };
 
 void ShowLayerMessage(const char* key)
 {
-    ShowMessage(Tr(key), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+    ShowTextMessage(key, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
 }
 
 // Reads points until a contour ends. The end of the text ends it as "END"
@@ -94,13 +94,16 @@ int VerifySslContour(CSslTokenReader& text, int n)
 }
 
 // The layer's verdict at its end: "Z" (another layer follows) or "END".
-int LayerEnd(bool atEnd, int good, int bad, bool tellEmpty)
+SslLayerCheck LayerEnd(bool atEnd, int good, int bad, bool tellEmpty)
 {
-    if (good > 0)
-        return (atEnd ? 2 : 1) + (bad > 0 ? 2 : 0);
+    if (good > 0) {
+        if (bad > 0)
+            return atEnd ? SslLayerCheck::EmptyContoursAtEnd : SslLayerCheck::EmptyContours;
+        return atEnd ? SslLayerCheck::SoundAtEnd : SslLayerCheck::Sound;
+    }
     if (tellEmpty)
         ShowLayerMessage("SslEmptySlice");
-    return atEnd ? 6 : 5;
+    return atEnd ? SslLayerCheck::NoContourAtEnd : SslLayerCheck::NoContour;
 }
 
 void AppendText(CByteStream& stream, std::string_view text)
@@ -118,7 +121,7 @@ void AppendFixed(CByteStream& stream, float value)
 }
 } // namespace
 
-int ReadSslLayer(CSlice& slice, CSslTokenReader& text, PromptState& prompt)
+SslLayerRead ReadSslLayer(CSlice& slice, CSslTokenReader& text, PromptState& prompt)
 {
     float height = 0.0f, thickness = 0.0f;
     if (text.NextNumber(height))
@@ -132,7 +135,7 @@ int ReadSslLayer(CSlice& slice, CSslTokenReader& text, PromptState& prompt)
         auto loop = std::make_unique<CSliceLoop>();
         const int end = ReadSslContour(*loop, text);
         if (end != ENDED_BY_C && loop->m_points.size() < 3)
-            return end == ENDED_BY_END ? 4 : 3;
+            return end == ENDED_BY_END ? SslLayerRead::NoContourAtEnd : SslLayerRead::NoContour;
         KeepIfUsable(slice, std::move(loop));
         atEnd = end == ENDED_BY_END;
         layerEnded = end != ENDED_BY_C;
@@ -167,30 +170,30 @@ int ReadSslLayer(CSlice& slice, CSslTokenReader& text, PromptState& prompt)
 
     slice.m_nLoopCount = static_cast<std::int32_t>(slice.m_loops.size());
     if (slice.m_loops.empty())
-        return atEnd ? 4 : 3;
-    const int topology = slice.BuildTopology(prompt);
-    if (topology == 2)
-        return -1;
-    if (topology == 3)
-        return 0;
-    return atEnd ? 2 : 1;
+        return atEnd ? SslLayerRead::NoContourAtEnd : SslLayerRead::NoContour;
+    const LayerRead topology = slice.BuildTopology(prompt);
+    if (topology == LayerRead::Stopped)
+        return SslLayerRead::Stopped;
+    if (topology == LayerRead::ReadAfterError)
+        return SslLayerRead::ReadAfterError;
+    return atEnd ? SslLayerRead::ReadLast : SslLayerRead::Read;
 }
 
-int VerifySslLayer(CSlice& slice, CSslTokenReader& text)
+SslLayerCheck VerifySslLayer(CSlice& slice, CSslTokenReader& text)
 {
     (void)slice;   // nothing read is kept
     float height = 0.0f, thickness = 0.0f;
     if (!text.NextNumber(height))
-        return 9;
+        return SslLayerCheck::Unreadable;
     if (height * SSL_INCH < 0.0f) {
         ShowLayerMessage("SslNegativeHeight");
-        return 7;
+        return SslLayerCheck::NegativeHeight;
     }
     if (!text.NextNumber(thickness))
-        return 9;
+        return SslLayerCheck::Unreadable;
     if (thickness * SSL_INCH < 0.0f) {
         ShowLayerMessage("SslNegativeThickness");
-        return 8;
+        return SslLayerCheck::NegativeThickness;
     }
 
     int good = 0, bad = 0;
@@ -199,25 +202,25 @@ int VerifySslLayer(CSlice& slice, CSslTokenReader& text)
         ++good;
         break;
     case 2:
-        return 1;
+        return SslLayerCheck::Sound;
     case 3:
-        return 2;
+        return SslLayerCheck::SoundAtEnd;
     case 4:
         ++bad;
         break;
     case 5:
         ShowLayerMessage("SslEmptySlice");
-        return 5;
+        return SslLayerCheck::NoContour;
     case 6:
         ShowLayerMessage("SslEmptySlice");
-        return 6;
+        return SslLayerCheck::NoContourAtEnd;
     default:
-        return 9;
+        return SslLayerCheck::Unreadable;
     }
     for (;;) {
         std::string_view word;
         if (text.Next(word) != CSslTokenReader::Token::Word)
-            return 9;
+            return SslLayerCheck::Unreadable;
         if (word == "C") {
             ++bad;
             ShowLayerMessage("SslEmptyContourData");
@@ -229,9 +232,9 @@ int VerifySslLayer(CSlice& slice, CSslTokenReader& text)
             return LayerEnd(true, good, bad, true);
         float x = 0.0f, y = 0.0f;
         if (!ParseSslNumber(word, x) || x * SSL_INCH < 0.0f)
-            return 9;
+            return SslLayerCheck::Unreadable;
         if (!text.NextNumber(y) || y * SSL_INCH < 0.0f)
-            return 9;
+            return SslLayerCheck::Unreadable;
         switch (VerifySslContour(text, 1)) {
         case 1:
             ++good;
@@ -252,7 +255,7 @@ int VerifySslLayer(CSlice& slice, CSslTokenReader& text)
             ++bad;
             return LayerEnd(true, good, bad, false);
         default:
-            return 9;
+            return SslLayerCheck::Unreadable;
         }
     }
 }

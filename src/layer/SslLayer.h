@@ -10,20 +10,38 @@ inline constexpr float SSL_INCH = 25.4f;
 // The text of one SSL layer. Both readers are entered just after the layer's
 // "Z" and consume the "Z" of the next layer (or "END") as the end of their own.
 
-// Reads the layer into slice (height, thickness, contours of three points or
-// more) and builds its topology with the pass's prompt state:
-//  1 read, another layer follows      2 read, it was the last
-//  0 read, the user chose to go on after a topology error in this pass
-// -1 the user chose to stop            3 / 4 no usable contour (4: at the end)
-// The end of the text ends the layer as "END" does.
-int ReadSslLayer(CSlice& slice, CSslTokenReader& text, PromptState& prompt);
+// What reading one layer's text gave; the numbers are the reader's codes.
+enum class SslLayerRead : int {
+    Stopped = -1,          // the user chose to stop at a topology question
+    ReadAfterError = 0,    // read; the user chose to go on after a topology error in this pass
+    Read = 1,              // read, another layer follows
+    ReadLast = 2,          // read, it was the last
+    NoContour = 3,         // no usable contour
+    NoContourAtEnd = 4,    // no usable contour, and the text ended
+};
 
-// Checks the layer text, telling the user about every problem it meets:
-// 1 / 2 sound (2: "END" reached), 3 / 4 usable with empty contours,
-// 5 / 6 no usable contour, 7 negative height, 8 negative thickness,
-// 9 unreadable text, negative coordinate, a contour of fewer than three
-// points or an early end. Nothing read is stored in slice.
-int VerifySslLayer(CSlice& slice, CSslTokenReader& text);
+// Reads the layer into slice (height, thickness, contours of three points or
+// more) and builds its topology with the pass's prompt state. The end of the
+// text ends the layer as "END" does.
+[[nodiscard]] SslLayerRead ReadSslLayer(CSlice& slice, CSslTokenReader& text, PromptState& prompt);
+
+// The verdict on one layer's text; the numbers are the checker's codes.
+enum class SslLayerCheck : int {
+    Sound = 1,
+    SoundAtEnd = 2,            // "END" reached
+    EmptyContours = 3,         // usable, with empty contours
+    EmptyContoursAtEnd = 4,
+    NoContour = 5,             // no usable contour
+    NoContourAtEnd = 6,
+    NegativeHeight = 7,
+    NegativeThickness = 8,
+    Unreadable = 9,            // unreadable text, a negative coordinate, a contour of
+                               // fewer than three points or an early end
+};
+
+// Checks the layer text, telling the user about every problem it meets.
+// Nothing read is stored in slice.
+[[nodiscard]] SslLayerCheck VerifySslLayer(CSlice& slice, CSslTokenReader& text);
 
 // Appends "\nZ <height> <thickness>" and the contours in inches; false
 // without a stream.

@@ -131,6 +131,7 @@ bool CSslTokenReader::OpenFile(const std::string& path)
     m_pos = m_end = 0;
     m_bufStart = 0;
     m_eof = false;
+    SkipPreamble();
     return true;
 }
 
@@ -147,6 +148,7 @@ void CSslTokenReader::OpenText(std::string_view text)
     m_bufStart = 0;
     m_eof = true;
     m_open = true;
+    SkipPreamble();
 }
 
 void CSslTokenReader::Close()
@@ -169,6 +171,7 @@ bool CSslTokenReader::Rewind()
         return false;
     if (!m_file) {   // text in memory: all of it is in the buffer
         m_pos = 0;
+        SkipPreamble();
         return true;
     }
     if (std::fseek(m_file, 0, SEEK_SET) != 0)
@@ -176,7 +179,33 @@ bool CSslTokenReader::Rewind()
     m_pos = m_end = 0;
     m_bufStart = 0;
     m_eof = false;
+    SkipPreamble();
     return true;
+}
+
+// Some writers begin a file with a UTF-8 byte order mark and "//" comment
+// lines; none of it is a token.
+void CSslTokenReader::SkipPreamble()
+{
+    EnsureAhead(3);
+    if (m_end - m_pos >= 3 && std::memcmp(m_buf.get() + m_pos, "\xEF\xBB\xBF", 3) == 0)
+        m_pos += 3;
+    for (;;) {
+        if (!SkipSpace())
+            return;
+        EnsureAhead(2);
+        if (m_end - m_pos < 2 || m_buf[m_pos] != '/' || m_buf[m_pos + 1] != '/')
+            return;
+        for (;;) {
+            while (m_pos < m_end && m_buf[m_pos] != '\n' && m_buf[m_pos] != '\r')
+                ++m_pos;
+            if (m_pos < m_end)
+                break;
+            EnsureAhead(1);
+            if (m_pos >= m_end)
+                return;
+        }
+    }
 }
 
 // Makes at least n unread bytes available in the buffer, unless the text ends first.

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // Reads an SSL text as white-space separated tokens (blanks, tabs, line ends),
-// from a file or from text in memory. A token holds at most 255 characters;
+// from a file or from text in memory. A UTF-8 byte order mark and "//"
+// comment lines before the first token are skipped. A token holds at most 255 characters;
 // a longer run is refused as a whole, never truncated into the next read.
 // Numbers are parsed the same way whatever the process locale.
 class CSslTokenReader {
@@ -40,6 +41,7 @@ public:
 
 private:
     bool SkipSpace();
+    void SkipPreamble();
     void EnsureAhead(std::size_t n);
     Token Scan(std::size_t& start, std::size_t& length);
 

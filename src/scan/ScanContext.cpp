@@ -2,7 +2,7 @@
 
 std::vector<CSlice*> CScanContext::LayerSlices()
 {
-    if (m_nFileKind == 1 || m_nFileKind == 2)
+    if (m_nFileKind == FileKind::Ssl || m_nFileKind == FileKind::Cli)
         return m_slices;
     return {};
 }

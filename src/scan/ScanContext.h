@@ -1,4 +1,5 @@
 #pragma once
+#include "layer/FileKind.h"
 #include "scan/ScanPlane.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ public:
     virtual ~CScanContext() = default;
 
     // The slices of the layer to hatch. The default hands out m_slices when
-    // m_nFileKind is 1 (SSL) or 2 (CLI) and nothing otherwise; a document
+    // m_nFileKind is SSL or CLI and nothing otherwise; a document
     // overrides it to pick the layers of its SSL or CLI holder.
     virtual std::vector<CSlice*> LayerSlices();
 
@@ -33,6 +34,6 @@ public:
     int m_nLineDir = 5;                      // direction of the next scan line (5 / 6)
     int m_nScanDirX = 7;                     // line order of the next slice in X (7 / 8)
     int m_nScanDirY = 7;                     // the same in Y
-    std::uint16_t m_nFileKind = 0;           // 0 none, 1 SSL, 2 CLI, 3 SPF
+    FileKind m_nFileKind = FileKind::None;
     std::vector<CSlice*> m_slices;           // layer slices for the default LayerSlices
 };

@@ -161,22 +161,22 @@ bool CCreateSample::WriteSampleLayers(CByteStream& file)
 bool CCreateSample::CreateSampleFile(const std::string& path)
 {
     if (m_fInner >= m_fOuter) {
-        ShowMessage(Tr("SampleInnerTooBig"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SampleInnerTooBig", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     if (m_nBlankLayers >= m_nLayers) {
-        ShowMessage(Tr("SampleBlankTooMany"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SampleBlankTooMany", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     CSafeOutput output(path);
     if (!output.Open()) {
-        ShowMessage(Tr(5003), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage(5003, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     FillSampleHeader();
     const bool ok = WriteSampleHeader(output.File()) && WriteSampleLayers(output.File());
     if (!ok || !output.Commit()) {
-        ShowMessage(Tr("SpfWriteFailed"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SpfWriteFailed", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     return true;

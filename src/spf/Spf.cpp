@@ -9,7 +9,7 @@ bool CSpf::Open(const std::string& path)
     m_strFileName = path;
     CFileStream file;
     if (!file.Open(path, CFileStream::Mode::Read)) {
-        ShowMessage(Tr("SpfFileNotOpened"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SpfFileNotOpened", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     if (!m_data.ReadHeader(file))

@@ -22,10 +22,9 @@ struct CliSource : CSpfExport::Source {
     CliSource(CCli& cli, bool keepHatchOnly) : m_cli(cli), m_flags(keepHatchOnly ? CLI_READ_KEEP_HATCH_ONLY : 0u) {}
     bool Open() override { return m_cli.m_data.OpenLayerFile(); }
     void Clear() override { m_cli.m_data.ClearLayers(); }
-    int ReadNext(PromptState& prompt) override
+    bool ReadNextStops(PromptState& prompt) override
     {
-        const int r = m_cli.m_data.ReadNextLayer(prompt, nullptr, m_flags);
-        return r == 2 ? -1 : (r == 0 ? 0 : 1);
+        return m_cli.m_data.ReadNextLayer(prompt, nullptr, m_flags) == LayerRead::Stopped;
     }
     void Close() override { m_cli.m_data.CloseLayerFile(); }
     std::vector<CSlice*> Layers() override { return SlicePointers(m_cli.m_data.m_layers); }
@@ -76,11 +75,11 @@ void CSpfExport::UpdateFileKind()
 {
     auto& kind = m_spf.m_data.m_nFileKind;
     if (m_spf.m_bOpen)
-        kind = FILE_KIND_SPF;
+        kind = FileKind::Spf;
     if (SslOpen())
-        kind = FILE_KIND_SSL;
+        kind = FileKind::Ssl;
     if (m_cli && m_cli->m_bOpen)
-        kind = FILE_KIND_CLI;
+        kind = FileKind::Cli;
 }
 
 void CSpfExport::FillHeader(const C3DBox& box, std::int64_t layers, float thickness)
@@ -138,7 +137,7 @@ C3DBox WrittenExtent(const CSlice& layer)
 bool CSpfExport::CheckMachineField()
 {
     std::vector<const C3DBox*> boxes;
-    if (m_spf.m_data.m_nFileKind == FILE_KIND_CLI) {
+    if (m_spf.m_data.m_nFileKind == FileKind::Cli) {
         boxes.push_back(&m_cli->m_data.m_box);
         for (CCli* c : m_cliContours)
             boxes.push_back(&c->m_data.m_box);
@@ -162,16 +161,16 @@ bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
     m_bOutsideField = false;
     m_bKeptStopped = false;
     UpdateFileKind();
-    const std::uint16_t kind = m_spf.m_data.m_nFileKind;
-    const bool cli = kind == FILE_KIND_CLI && m_cli;
-    const bool ssl = kind == FILE_KIND_SSL && m_ssl;
+    const FileKind kind = m_spf.m_data.m_nFileKind;
+    const bool cli = kind == FileKind::Cli && m_cli;
+    const bool ssl = kind == FileKind::Ssl && m_ssl;
     if (!cli && !ssl) {
-        ShowMessage(Tr("SpfNoSource"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SpfNoSource", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     const std::int64_t layers = cli ? m_cli->m_data.m_nLayers : SslLayerCount();
     if (layers > 0xFFFF) {
-        ShowMessage(Tr("SpfTooManyLayers"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SpfTooManyLayers", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     if (!CheckMachineField())
@@ -179,7 +178,7 @@ bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
 
     CSafeOutput output(path);
     if (!output.Open()) {
-        ShowMessage(Tr("SpfFileNotOpened"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SpfFileNotOpened", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     const bool ok = cli ? ExportFromCli(output.File(), cliHatchMode) : ExportFromSsl(output.File());
@@ -189,21 +188,21 @@ bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
     }
     if (m_bWriteFailed) {
         output.Discard();
-        ShowMessage(Tr("SpfWriteFailed"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SpfWriteFailed", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     if (ok) {
         if (output.Commit())
             return true;
-        ShowMessage(Tr("SpfWriteFailed"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("SpfWriteFailed", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     const MsgAnswer keep =
-        ShowMessage(Tr("SpfKeepQuestion"), Tr("SpfKeepCaption"), MsgIcon::Warning, MsgButtons::YesNo);
+        ShowTextMessage("SpfKeepQuestion", Tr("SpfKeepCaption"), MsgIcon::Warning, MsgButtons::YesNo);
     if (keep == MsgAnswer::Yes) {
         m_bKeptStopped = output.Commit();
         if (!m_bKeptStopped)
-            ShowMessage(Tr("SpfWriteFailed"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+            ShowTextMessage("SpfWriteFailed", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
     } else {
         output.Discard();
     }
@@ -274,9 +273,9 @@ bool CSpfExport::RunLayers(CByteStream& file, Source& source, std::vector<std::u
 
         // A stop answered at the topology question ends the loop before the
         // layer's block is begun, so the index never names a missing block.
-        bool stop = source.ReadNext(m_nTopologyReply) < 0;
+        bool stop = source.ReadNextStops(m_nTopologyReply);
         for (auto& c : contours)
-            stop = stop || c->ReadNext(m_nTopologyReply) < 0;
+            stop = stop || c->ReadNextStops(m_nTopologyReply);
         if (stop) {
             ok = false;
             break;

@@ -14,8 +14,6 @@ class CCli;
 class CSpf;
 class CSsl;
 
-// File kinds of the document.
-enum : std::uint16_t { FILE_KIND_NONE = 0, FILE_KIND_SSL = 1, FILE_KIND_CLI = 2, FILE_KIND_SPF = 3 };
 
 // The export: turns the open slice file (SSL or CLI) into a machine file,
 // layer by layer. Each layer is read, hatched and ordered (or, in CLI-hatch

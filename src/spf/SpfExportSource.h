@@ -6,8 +6,8 @@ struct CSpfExport::Source {
     virtual ~Source() = default;
     virtual bool Open() = 0;
     virtual void Clear() = 0;
-    // 1 a layer read, 0 nothing read, -1 the user chose to stop.
-    virtual int ReadNext(PromptState& prompt) = 0;
+    // Whether the source stops the pass; the layers read are in Layers().
+    [[nodiscard]] virtual bool ReadNextStops(PromptState& prompt) = 0;
     virtual void Close() = 0;
     // The layers read by the last ReadNext.
     virtual std::vector<CSlice*> Layers() = 0;

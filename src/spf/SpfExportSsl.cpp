@@ -8,10 +8,9 @@ struct SslSource : CSpfExport::Source {
     explicit SslSource(CSsl& ssl) : m_ssl(ssl) {}
     bool Open() override { return m_ssl.m_data.OpenReading(); }
     void Clear() override { m_ssl.m_data.ClearLayers(); }
-    int ReadNext(PromptState& prompt) override
+    bool ReadNextStops(PromptState& prompt) override
     {
-        const int r = m_ssl.m_data.ReadNextLayer(prompt);
-        return r == -1 ? -1 : (r == 0 ? 0 : 1);
+        return m_ssl.m_data.ReadNextLayer(prompt) == SslRead::Stopped;
     }
     void Close() override { m_ssl.m_data.CloseReading(); }
     std::vector<CSlice*> Layers() override { return SlicePointers(m_ssl.m_data.m_layers); }

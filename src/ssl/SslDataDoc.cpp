@@ -65,7 +65,7 @@ private:
 
 void ShowError(int textId, MsgIcon icon = MsgIcon::Information, MsgButtons buttons = MsgButtons::Ok)
 {
-    ShowMessage(Tr(textId), Tr(5002), icon, buttons);
+    ShowTextMessage(textId, Tr(5002), icon, buttons);
 }
 
 // The path as one token for the header of a written copy: every blank in it
@@ -103,11 +103,11 @@ bool CSslDataDoc::Measure(const std::string& path)
     };
     CSslTokenReader text;
     while (!text.OpenFile(path)) {
-        if (ShowMessage(Tr(5003), Tr(5002), MsgIcon::Question, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
+        if (ShowTextMessage(5003, Tr(5002), MsgIcon::Question, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry)
             return fail();
     }
     while (!IsWord(text, "Slice")) {
-        if (ShowMessage(Tr(5004), Tr(5002), MsgIcon::Question, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry ||
+        if (ShowTextMessage(5004, Tr(5002), MsgIcon::Question, MsgButtons::AbortRetryIgnore) != MsgAnswer::Retry ||
             !text.Rewind())
             return fail();
     }
@@ -182,38 +182,38 @@ bool CSslDataDoc::Verify(const std::string& path)
             ShowError(61451);
             verdict = Verdict::FormatError;
         } else if (word == "END") {
-            ShowMessage(Tr("SslEmptyFile"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+            ShowTextMessage("SslEmptyFile", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
             verdict = Verdict::FormatError;
         } else if (word != "Z") {
-            ShowMessage(Tr("SslHeadError"), Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+            ShowTextMessage("SslHeadError", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
             verdict = Verdict::FormatError;
         }
     }
     if (verdict == Verdict::Right) {
         for (bool more = true; more;) {
             CSlice scratch;
-            const int code = VerifySslLayer(scratch, text);
+            const SslLayerCheck check = VerifySslLayer(scratch, text);
             Progress().SetPosition(PercentRead(text));
-            switch (code) {
-            case 2:
+            switch (check) {
+            case SslLayerCheck::Sound:
+                break;
+            case SslLayerCheck::SoundAtEnd:
                 more = false;
                 break;
-            case 3:
-            case 5:
+            case SslLayerCheck::EmptyContours:
+            case SslLayerCheck::NoContour:
                 verdict = Verdict::EmptyContours;
                 break;
-            case 4:
-            case 6:
+            case SslLayerCheck::EmptyContoursAtEnd:
+            case SslLayerCheck::NoContourAtEnd:
                 verdict = Verdict::EmptyContours;
                 more = false;
                 break;
-            case 7:
-            case 8:
-            case 9:
+            case SslLayerCheck::NegativeHeight:
+            case SslLayerCheck::NegativeThickness:
+            case SslLayerCheck::Unreadable:
                 verdict = Verdict::FormatError;
                 more = false;
-                break;
-            default:
                 break;
             }
             if (more && Progress().m_bCancelRequested) {
@@ -226,16 +226,16 @@ bool CSslDataDoc::Verify(const std::string& path)
     m_lastVerdict = verdict;
     switch (verdict) {
     case Verdict::Right:
-        ShowMessage(Tr(61450), Tr("SslRightCaption"), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage(61450, Tr("SslRightCaption"), MsgIcon::Information, MsgButtons::Ok);
         return true;
     case Verdict::FormatError:
         ShowError(61451);
         return false;
     case Verdict::EmptyContours:
-        return ShowMessage(Tr("SslEmptyCycleQuestion"), Tr(5001), MsgIcon::Warning, MsgButtons::YesNo) ==
+        return ShowTextMessage("SslEmptyCycleQuestion", Tr(5001), MsgIcon::Warning, MsgButtons::YesNo) ==
                MsgAnswer::Yes;
     case Verdict::Cancelled:
-        return ShowMessage(Tr("SslVerifyStopped"), Tr(5001), MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
+        return ShowTextMessage("SslVerifyStopped", Tr(5001), MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
     }
     return false;
 }
@@ -256,23 +256,24 @@ bool CSslDataDoc::OpenReading()
     return true;
 }
 
-int CSslDataDoc::ReadNextLayer(PromptState& prompt)
+SslRead CSslDataDoc::ReadNextLayer(PromptState& prompt)
 {
     if (!m_stream)
-        return 0;
+        return SslRead::Nothing;
     auto slice = std::make_unique<CSlice>();
-    const int result = ReadSslLayer(*slice, *m_stream, prompt);
-    switch (result) {
-    case 0:
-    case 1:
-    case 2:
+    switch (ReadSslLayer(*slice, *m_stream, prompt)) {
+    case SslLayerRead::ReadAfterError:
+    case SslLayerRead::Read:
+    case SslLayerRead::ReadLast:
         m_layers.push_back(std::move(slice));
-        return 1;
-    case -1:
-        return -1;
-    default:
-        return 0;
+        return SslRead::Read;
+    case SslLayerRead::Stopped:
+        return SslRead::Stopped;
+    case SslLayerRead::NoContour:
+    case SslLayerRead::NoContourAtEnd:
+        break;
     }
+    return SslRead::Nothing;
 }
 
 void CSslDataDoc::CloseReading()
@@ -304,14 +305,14 @@ bool CSslDataDoc::WriteMoved(const std::string& path)
     PromptState goOn = PROMPT_GO_ON;
     for (std::int32_t i = 0; i < m_nLayerCount; ++i) {
         CSlice layer;
-        const int result = ReadSslLayer(layer, *m_stream, goOn);
-        if (result == 3)
+        const SslLayerRead result = ReadSslLayer(layer, *m_stream, goOn);
+        if (result == SslLayerRead::NoContour)
             continue;
-        if (result < 0 || result > 2)
+        if (result == SslLayerRead::Stopped || result == SslLayerRead::NoContourAtEnd)
             break;
         layer.TranslateLayer(offset);
         WriteSslLayer(layer, &out);
-        if (result == 2)
+        if (result == SslLayerRead::ReadLast)
             break;
     }
     out.SeekToEnd();

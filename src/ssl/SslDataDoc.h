@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// What reading the next layer of an SSL file gave; the numbers are the
+// reader's codes.
+enum class SslRead : int { Stopped = -1, Nothing = 0, Read = 1 };
+
 // The data of an open SSL file: its measures, the layers in memory and the
 // text stream of the sequential reading.
 //
@@ -45,10 +49,10 @@ public:
     // Sequential reading of m_strFileName: OpenReading stands just after the
     // first layer's "Z" (false, silently, when the file cannot be opened or
     // its fifth token is not "Z"); ReadNextLayer appends one layer to
-    // m_layers and returns 1, 0 when no usable layer was read, -1 when the
-    // user chose to stop at a topology question.
+    // m_layers and returns Read, Nothing when no usable layer was read,
+    // Stopped when the user chose to stop at a topology question.
     bool OpenReading();
-    int ReadNextLayer(PromptState& prompt);
+    [[nodiscard]] SslRead ReadNextLayer(PromptState& prompt);
     void ClearLayers() { m_layers.clear(); }
     void CloseReading();
 

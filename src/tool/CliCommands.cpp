@@ -49,15 +49,15 @@ int PrintLayers(CCliDataDoc& d, bool json)
     while (!d.AtEndOfLayers()) {
         d.ClearLayers();
         CCliLayerStart start;
-        const int r = d.ReadNextLayer(prompt, &start, CLI_READ_KEEP_HATCH_ONLY);
-        if (r == 2) {
+        const LayerRead r = d.ReadNextLayer(prompt, &start, CLI_READ_KEEP_HATCH_ONLY);
+        if (r == LayerRead::Stopped) {
             result = 1;
             break;
         }
         if (!start.started)
             continue;
         ++index;
-        PrintLayer(FiguresOf(index, start.z, r > 0 && !d.m_layers.empty() ? d.m_layers.back().get() : nullptr),
+        PrintLayer(FiguresOf(index, start.z, r != LayerRead::Nothing && !d.m_layers.empty() ? d.m_layers.back().get() : nullptr),
                    json);
     }
     d.ClearLayers();
@@ -96,10 +96,10 @@ int MoveCli(const std::string& path, const std::string& out)
         return 1;
     const C3DPoint& min = cli.m_data.m_box.m_ptMin;
     if (min.m_x >= 0 && min.m_y >= 0 && min.m_z >= 0) {
-        ShowMessage(Tr("QuadrantInside"), Tr("QuadrantCaption"), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("QuadrantInside", Tr("QuadrantCaption"), MsgIcon::Information, MsgButtons::Ok);
         return 0;
     }
-    if (ShowMessage(Tr("QuadrantMoveQuestion"), Tr("QuadrantCaption"), MsgIcon::Question,
+    if (ShowTextMessage("QuadrantMoveQuestion", Tr("QuadrantCaption"), MsgIcon::Question,
                     MsgButtons::YesNoCancel) != MsgAnswer::Yes)
         return 1;
     if (!cli.SaveAtOrigin(out))

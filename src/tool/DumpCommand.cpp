@@ -20,10 +20,10 @@ int RunDump(const ToolArgs& args)
         return UsageError(g_dump, "--layer takes a layer number from 1");
     const std::string& path = a.positional[0];
     bool unreadable = false;
-    const FileFormat format = DetectFormat(path, unreadable);
+    const FileKind format = DetectFormat(path, unreadable);
     if (unreadable)
         return Fail(Tr(5003) + ": " + path);
-    if (format != FileFormat::Spf)
+    if (format != FileKind::Spf)
         return Fail(Tr("SpfNotAnSpf") + ": " + path);
     return DumpSpf(path, layer, a.Has("--json"));
 }

@@ -169,12 +169,12 @@ int RunExport(const ToolArgs& rawArgs)
         return UsageError(g_export, "--on-topology-error takes stop or continue");
 
     bool unreadable = false;
-    const FileFormat format = DetectFormat(input, unreadable);
+    const FileKind format = DetectFormat(input, unreadable);
     if (unreadable)
         return Fail(Tr(5003) + ": " + input);
-    if (format != FileFormat::Cli && format != FileFormat::Ssl)
+    if (format != FileKind::Cli && format != FileKind::Ssl)
         return Fail(Tr("ToolUnknownFormat") + ": " + input);
-    if (cliHatches && format != FileFormat::Cli)
+    if (cliHatches && format != FileKind::Cli)
         return UsageError(g_export, "--cli-hatches needs a CLI input");
     for (const std::string& b : borders) {
         bool bad = false;
@@ -182,7 +182,7 @@ int RunExport(const ToolArgs& rawArgs)
             return Fail(Tr("SpfBorderKind") + " " + b);
     }
     if (a.Has("--verify")) {
-        const int verdict = format == FileFormat::Cli ? VerifyCli(input) : VerifySsl(input);
+        const int verdict = format == FileKind::Cli ? VerifyCli(input) : VerifySsl(input);
         if (verdict != 0)
             return 1;
     }
@@ -193,7 +193,7 @@ int RunExport(const ToolArgs& rawArgs)
     std::vector<std::unique_ptr<CCli>> cliBorders;
     CSsl ssl;
     std::vector<std::unique_ptr<CSsl>> sslBorders;
-    if (format == FileFormat::Cli) {
+    if (format == FileKind::Cli) {
         if (!cli.Load(input))
             return 1;
         cli.m_bOpen = true;

@@ -1,18 +1,19 @@
 #pragma once
+#include "job/FileDetect.h"
+
 #include <string>
 
 // The format-specific halves of the tool's commands. The command files parse
 // the arguments, detect the file's format and call one of these; each
 // returns the tool's exit code (0 success, 1 a failure already reported).
 
-enum class FileFormat { Unknown, Cli, Ssl, Spf };
-
-// By content: a CLI file begins with "$$HEADERSTART", an SSL file's first
-// token is "Slice", an SPF file has an SPF header. Unreadable is set when the
-// file cannot be opened.
-FileFormat DetectFormat(const std::string& path, bool& unreadable);
-// True when the file starts with a machine scan-path header.
-bool LooksLikeSpf(const std::string& path);
+// The kind by content (DetectFileKind); unreadable is set when the file cannot be opened.
+inline FileKind DetectFormat(const std::string& path, bool& unreadable)
+{
+    const CFileDetection detected = DetectFileKind(path);
+    unreadable = detected.unreadable;
+    return detected.kind;
+}
 
 struct CInfoOptions {
     std::string path;
@@ -37,4 +38,4 @@ int MoveSsl(const std::string& path, const std::string& out);
 int ReplaceLayerCli(const std::string& path, int layer);
 
 // Reports that a command does not handle a format yet; returns 1.
-int NotSupportedYet(const char* command, FileFormat format);
+int NotSupportedYet(const char* command, FileKind format);

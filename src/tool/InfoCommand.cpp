@@ -23,10 +23,10 @@ int RunInfo(const ToolArgs& args)
     options.json = a.Has("--json");
     bool unreadable = false;
     switch (DetectFormat(options.path, unreadable)) {
-    case FileFormat::Cli: return InfoCli(options);
-    case FileFormat::Ssl: return InfoSsl(options);
-    case FileFormat::Spf: return InfoSpf(options);
-    case FileFormat::Unknown: break;
+    case FileKind::Cli: return InfoCli(options);
+    case FileKind::Ssl: return InfoSsl(options);
+    case FileKind::Spf: return InfoSpf(options);
+    case FileKind::None: break;
     }
     return Fail(unreadable ? Tr(5003) + ": " + options.path : Tr("ToolUnknownFormat") + ": " + options.path);
 }

@@ -97,7 +97,7 @@ int RunRender(const ToolArgs& args)
     CConsolePlatform console;
     ConfigureTopologyAnswer(console, "continue");
     bool unreadable = false;
-    const FileFormat format = DetectFormat(path, unreadable);
+    const FileKind format = DetectFormat(path, unreadable);
     if (unreadable)
         return Fail(Tr(5003) + ": " + path);
 
@@ -107,7 +107,7 @@ int RunRender(const ToolArgs& args)
     CSsl ssl;
     const std::string noLayer = Tr("SpfNoLayer") + ": " + std::to_string(layer);
     switch (format) {
-    case FileFormat::Cli: {
+    case FileKind::Cli: {
         if (!cli.Load(path) || !cli.m_data.OpenLayerFile())
             return 1;
         if (static_cast<std::int64_t>(layer) > cli.m_data.m_nLayers)
@@ -123,7 +123,7 @@ int RunRender(const ToolArgs& args)
                        }};
         break;
     }
-    case FileFormat::Spf: {
+    case FileKind::Spf: {
         if (!spf.Open(path))
             return Fail(Tr(61451) + ": " + path);
         CSpfDataDoc& d = spf.m_data;
@@ -138,7 +138,7 @@ int RunRender(const ToolArgs& args)
                        }};
         break;
     }
-    case FileFormat::Ssl: {
+    case FileKind::Ssl: {
         if (!ssl.Open(path))
             return 1;
         CSslDataDoc& d = ssl.m_data;
@@ -148,7 +148,7 @@ int RunRender(const ToolArgs& args)
         PromptState prompt = PROMPT_GO_ON;
         for (std::uint32_t k = 1; k <= layer; ++k) {
             d.ClearLayers();
-            if (d.ReadNextLayer(prompt) < 0)
+            if (d.ReadNextLayer(prompt) == SslRead::Stopped)
                 return 1;
         }
         d.CloseReading();
@@ -159,7 +159,7 @@ int RunRender(const ToolArgs& args)
                        }};
         break;
     }
-    case FileFormat::Unknown:
+    case FileKind::None:
         return Fail(Tr("ToolUnknownFormat") + ": " + path);
     }
 

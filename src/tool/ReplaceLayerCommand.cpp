@@ -25,10 +25,10 @@ int RunReplace(const ToolArgs& args)
     const std::string& path = a.positional[0];
     bool unreadable = false;
     switch (DetectFormat(path, unreadable)) {
-    case FileFormat::Cli: return ReplaceLayerCli(path, layer);
-    case FileFormat::Ssl:
-    case FileFormat::Spf: return Fail(Tr("ToolReplaceCliOnly"));
-    case FileFormat::Unknown: break;
+    case FileKind::Cli: return ReplaceLayerCli(path, layer);
+    case FileKind::Ssl:
+    case FileKind::Spf: return Fail(Tr("ToolReplaceCliOnly"));
+    case FileKind::None: break;
     }
     return Fail(unreadable ? Tr(5003) + ": " + path : Tr("ToolUnknownFormat") + ": " + path);
 }

@@ -105,16 +105,6 @@ void PrintHeader(const std::string& path, const CSpfDataDoc& d, bool json)
 
 } // namespace
 
-bool LooksLikeSpf(const std::string& path)
-{
-    CFileStream file;
-    std::uint16_t magic = 0;
-    if (!file.Open(path, CFileStream::Mode::Read) || !file.ReadU16(magic) || magic != SPF_MAGIC)
-        return false;
-    CSpfDataDoc doc;
-    return doc.ReadHeader(file);
-}
-
 int InfoSpf(const CInfoOptions& options)
 {
     CFileStream file;

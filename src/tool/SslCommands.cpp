@@ -43,14 +43,14 @@ int PrintLayers(CSslDataDoc& d, bool json)
     int index = 0;
     for (int k = 1; k <= d.m_nLayerCount; ++k) {
         d.ClearLayers();
-        const int r = d.ReadNextLayer(prompt);
-        if (r < 0) {
+        const SslRead r = d.ReadNextLayer(prompt);
+        if (r == SslRead::Stopped) {
             result = 1;
             break;
         }
         index = k;
         // A layer without a usable contour is listed with its number only.
-        const CSlice* layer = r > 0 && !d.m_layers.empty() ? d.m_layers.back().get() : nullptr;
+        const CSlice* layer = r == SslRead::Read && !d.m_layers.empty() ? d.m_layers.back().get() : nullptr;
         PrintLayer(FiguresOf(k, std::numeric_limits<float>::quiet_NaN(), layer), json);
     }
     d.ClearLayers();
@@ -97,10 +97,10 @@ int MoveSsl(const std::string& path, const std::string& out)
         return 1;
     const C3DPoint& min = ssl.m_data.m_box.m_ptMin;
     if (min.m_x >= 0 && min.m_y >= 0 && min.m_z >= 0) {
-        ShowMessage(Tr("QuadrantInside"), Tr("QuadrantCaption"), MsgIcon::Information, MsgButtons::Ok);
+        ShowTextMessage("QuadrantInside", Tr("QuadrantCaption"), MsgIcon::Information, MsgButtons::Ok);
         return 0;
     }
-    if (ShowMessage(Tr("QuadrantMoveQuestion"), Tr("QuadrantCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) !=
+    if (ShowTextMessage("QuadrantMoveQuestion", Tr("QuadrantCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) !=
         MsgAnswer::Yes)
         return 1;
     if (!ssl.SaveMoved(out))

@@ -1,5 +1,6 @@
 // Damaged and hostile files: every one loads or fails cleanly, reads to its
 // end in a bounded number of steps and verifies as wrong where it is wrong.
+#include "support/Codes.h"
 #include "cli/Cli.h"
 #include "platform/ScriptedPlatform.h"
 #include "platform/Texts.h"
@@ -35,7 +36,7 @@ CHostileOutcome LoadReadVerify(const CCliBytes& bytes)
         // Every read consumes input, so the file's size bounds the steps.
         for (std::size_t steps = 0; !cli.m_data.AtEndOfLayers() && steps <= bytes.m_bytes.size(); ++steps) {
             cli.m_data.ClearLayers();
-            if (cli.m_data.ReadNextLayer(prompt) > 0) {
+            if (Code(cli.m_data.ReadNextLayer(prompt)) > 0) {
                 ++o.layersKept;
                 o.contours += cli.m_data.m_layers.back()->m_loops.size();
             }

@@ -1,3 +1,4 @@
+#include "support/Codes.h"
 #include "cli/Cli.h"
 #include "cli/CliLayerIo.h"
 #include "platform/ScriptedPlatform.h"
@@ -40,7 +41,7 @@ CRead Next(CCliDataDoc& doc, PromptState& prompt, unsigned flags = 0)
 {
     doc.ClearLayers();
     CCliLayerStart start;
-    const int r = doc.ReadNextLayer(prompt, &start, flags);
+    const int r = Code(doc.ReadNextLayer(prompt, &start, flags));
     return {r, start.started, start.z};
 }
 

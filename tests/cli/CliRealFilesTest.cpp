@@ -1,5 +1,6 @@
 // Files written by other tools: each loads, verifies as right and reads
 // layer by layer to its end.
+#include "support/Codes.h"
 #include "cli/Cli.h"
 #include "platform/ScriptedPlatform.h"
 #include "platform/Texts.h"
@@ -36,7 +37,7 @@ TEST(CliRealFiles, EveryFileLoadsVerifiesAndReads)
         while (!d.AtEndOfLayers()) {
             d.ClearLayers();
             CCliLayerStart start;
-            const int r = d.ReadNextLayer(prompt, &start);
+            const int r = Code(d.ReadNextLayer(prompt, &start));
             ASSERT_NE(r, 2) << path;
             if (!start.started)
                 continue;

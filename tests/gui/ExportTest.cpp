@@ -53,7 +53,7 @@ TEST_F(ExportCommand, WritesWithTheChosenOptionsAndOpensTheResult)
     EXPECT_TRUE(f.m_doc.m_spf.m_bOpen);
     EXPECT_EQ(f.m_doc.m_spf.m_strFileName, out);
     EXPECT_EQ(data.m_nLayerCount, 3);
-    EXPECT_EQ(f.m_doc.m_nFileKind, 3);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Spf);
     EXPECT_TRUE(f.m_frame->m_bSpfBar);
     EXPECT_FALSE(f.m_frame->m_bCliBar);
     EXPECT_FALSE(data.m_bJumpTrack);
@@ -73,7 +73,7 @@ TEST_F(ExportCommand, CancelledOptionsStillReadTheChosenFileBack)
     ASSERT_TRUE(f.m_frame->RunCommand(ID_EXPORT_SPF));
     EXPECT_TRUE(f.m_doc.m_spf.m_bOpen);
     EXPECT_EQ(f.m_doc.m_spf.m_data.m_nLayerCount, 2);   // the old file, untouched
-    EXPECT_EQ(f.m_doc.m_nFileKind, 3);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Spf);
     EXPECT_TRUE(f.m_platform.m_messages.empty());
 
     // A name ending in upper-case .SPF gets the ending appended.
@@ -98,7 +98,7 @@ TEST_F(ExportCommand, CliHatchModeAsksNoOptions)
     EXPECT_FLOAT_EQ(f.m_doc.m_spf.m_data.m_hatchSpace, 0.05f);
     EXPECT_EQ(f.m_doc.m_spf.m_data.m_contourOption, 2);
     EXPECT_EQ(f.m_doc.m_spf.m_data.m_connectHatches, 0);
-    EXPECT_EQ(f.m_doc.m_nFileKind, 3);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Spf);
 }
 
 TEST_F(ExportCommand, EscapeInTheViewStopsTheExport)

@@ -1,3 +1,4 @@
+#include "support/Codes.h"
 #include "GuiSupport.h"
 
 #include "app/VemoView.h"
@@ -158,7 +159,7 @@ TEST_F(FileFlows, OpenCliLeavesDocumentTitleStatusAndBar)
     EXPECT_TRUE(doc.m_cli.m_bOpen);
     EXPECT_TRUE(doc.m_cli.m_data.m_bLoaded);
     EXPECT_TRUE(doc.m_bDisplay);
-    EXPECT_EQ(doc.m_nFileKind, 2);
+    EXPECT_EQ(doc.m_nFileKind, FileKind::Cli);
     EXPECT_EQ(doc.m_centre, C3DPoint(20.0f, 20.0f, doc.m_cli.m_data.m_ptCentre.m_z));
     EXPECT_EQ(frame.Title(), "Rapid prototyping " + m_cli);
     EXPECT_EQ(doc.m_strPathName, m_cli);
@@ -191,7 +192,7 @@ TEST_F(FileFlows, FailedLoadKeepsLoadingTextAndLoadsNothing)
     f.m_platform.SetDefaultAnswer(MsgAnswer::Abort);
     OpenCli(m_dir.File("missing.cli"));
     EXPECT_FALSE(f.m_doc.m_cli.m_bOpen);
-    EXPECT_EQ(f.m_doc.m_nFileKind, 0);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::None);
     EXPECT_FALSE(f.m_doc.m_bDisplay);
     EXPECT_EQ(f.m_frame->PaneText(0), "Loading CLI file, please waiting...");
     EXPECT_EQ(f.m_frame->Title(), "Rapid prototyping system");
@@ -230,7 +231,7 @@ TEST_F(FileFlows, ImportSpfLeavesDocumentTitleStatusAndBar)
     EXPECT_TRUE(doc.m_spf.m_data.m_bShowPaths);
     EXPECT_FALSE(doc.m_spf.m_data.m_bJumpTrack);
     EXPECT_TRUE(doc.m_bDisplay);
-    EXPECT_EQ(doc.m_nFileKind, 3);
+    EXPECT_EQ(doc.m_nFileKind, FileKind::Spf);
     EXPECT_EQ(doc.m_centre, doc.m_spf.m_data.m_centre);
     EXPECT_EQ(frame.Title(), "Rapid prototyping" + m_spf);
     EXPECT_EQ(Panes(frame), (std::vector<std::string>{"Preview SPF file", "", "Total Layer:4", ""}));
@@ -260,7 +261,7 @@ TEST_F(FileFlows, CloseQuestionAndClosedState)
     EXPECT_FALSE(f.m_doc.m_cli.m_data.m_bLoaded);
     EXPECT_EQ(f.m_doc.m_cli.m_data.m_nLayers, 0);
     EXPECT_EQ(f.m_doc.m_cli.m_data.m_crColour, MakeRgb(0, 0, 255));
-    EXPECT_EQ(f.m_doc.m_nFileKind, 0);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::None);
     EXPECT_EQ(f.m_frame->Title(), "Rapid prototyping");
     EXPECT_FALSE(f.m_frame->Action(ID_CLOSE_CLI)->isEnabled());
     // Nothing open: nothing is asked, and the command is greyed.
@@ -283,7 +284,7 @@ TEST_F(FileFlows, OpenSslLeavesDocumentTitleStatusAndBar)
         EXPECT_TRUE(doc.m_ssl.m_data.m_bShowSlice);
         EXPECT_EQ(doc.m_ssl.m_data.m_crSlice, MakeRgb(0, 0, 255));   // blue again after a reopen
         EXPECT_TRUE(doc.m_bDisplay);
-        EXPECT_EQ(doc.m_nFileKind, 1);
+        EXPECT_EQ(doc.m_nFileKind, FileKind::Ssl);
         EXPECT_FLOAT_EQ(doc.m_centre.m_x, 12.7f);
         EXPECT_FLOAT_EQ(doc.m_centre.m_y, 12.7f);
         EXPECT_EQ(frame.Title(), "Rapid prototyping " + m_ssl);
@@ -304,19 +305,19 @@ TEST_F(FileFlows, OpenCliBesideAKeptSslFileAndSliceToggle)
     EXPECT_EQ(f.m_platform.m_messages.at(0).text, "Whether or not to close the file" + m_ssl + "?");
     EXPECT_TRUE(f.m_doc.m_ssl.m_bOpen);
     EXPECT_TRUE(f.m_doc.m_cli.m_bOpen);
-    EXPECT_EQ(f.m_doc.m_nFileKind, 2);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Cli);
     EXPECT_TRUE(f.m_frame->Action(ID_CLOSE_SSL)->isEnabled());
     // Slice toggles the SSL holder's flag while an SSL file is open.
     ASSERT_TRUE(f.m_doc.m_ssl.m_data.OpenReading());
     PromptState prompt = PROMPT_ASK;
-    ASSERT_EQ(f.m_doc.m_ssl.m_data.ReadNextLayer(prompt), 1);
+    ASSERT_EQ(Code(f.m_doc.m_ssl.m_data.ReadNextLayer(prompt)), 1);
     ASSERT_TRUE(f.m_frame->RunCommand(ID_SHOW_SLICE));
     EXPECT_FALSE(f.m_doc.m_ssl.m_data.m_bShowSlice);
     EXPECT_TRUE(f.m_doc.m_cli.m_data.m_bLoaded);
     // The kind recomputed from the open flags: CLI wins over SSL.
-    f.m_doc.m_nFileKind = 0;
+    f.m_doc.m_nFileKind = FileKind::None;
     f.m_frame->UpdateFileKind();
-    EXPECT_EQ(f.m_doc.m_nFileKind, 2);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Cli);
     // Closing the SSL file leaves the CLI file open.
     f.m_platform.Answer(MsgAnswer::Yes);
     ASSERT_TRUE(f.m_frame->RunCommand(ID_CLOSE_SSL));
@@ -336,11 +337,11 @@ TEST_F(FileFlows, OpenCliGoesOnWhenTheUserKeepsTheOpenFile)
     EXPECT_EQ(f.m_dialogs.m_asked.size(), 2u);   // the CLI dialog was still shown
     EXPECT_TRUE(f.m_doc.m_spf.m_bOpen);
     EXPECT_TRUE(f.m_doc.m_cli.m_bOpen);
-    EXPECT_EQ(f.m_doc.m_nFileKind, 2);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Cli);
     EXPECT_EQ(f.m_frame->m_nTopologyReply, PROMPT_GO_ON);   // nothing was closed
     EXPECT_TRUE(f.m_frame->Action(ID_CLOSE_SPF)->isEnabled());
     f.m_frame->UpdateFileKind();
-    EXPECT_EQ(f.m_doc.m_nFileKind, 2);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Cli);
 }
 
 TEST_F(FileFlows, OpenSslStopsWhenTheUserKeepsTheOpenFile)
@@ -352,7 +353,7 @@ TEST_F(FileFlows, OpenSslStopsWhenTheUserKeepsTheOpenFile)
     EXPECT_EQ(f.m_dialogs.m_asked.size(), 1u);   // no SSL file dialog
     EXPECT_EQ(f.m_dialogs.m_paths.size(), 1u);
     EXPECT_TRUE(f.m_doc.m_cli.m_bOpen);
-    EXPECT_EQ(f.m_doc.m_nFileKind, 2);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Cli);
     EXPECT_EQ(f.m_frame->Title(), "Rapid prototyping " + m_cli);
 }
 
@@ -365,7 +366,7 @@ TEST_F(FileFlows, ImportClosesTheOpenFileWhenAllowed)
     EXPECT_FALSE(f.m_doc.m_cli.m_bOpen);
     EXPECT_TRUE(f.m_doc.m_spf.m_bOpen);
     EXPECT_EQ(f.m_frame->m_nTopologyReply, PROMPT_ASK);
-    EXPECT_EQ(f.m_doc.m_nFileKind, 3);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Spf);
     EXPECT_TRUE(f.m_frame->m_bSpfBar);
     EXPECT_FALSE(f.m_frame->m_bCliBar);
 }
@@ -374,7 +375,7 @@ TEST_F(FileFlows, CommandLineOpensByKind)
 {
     EXPECT_TRUE(f.m_frame->OpenFromCommandLine(m_cli));
     EXPECT_TRUE(f.m_doc.m_cli.m_bOpen);
-    EXPECT_EQ(f.m_doc.m_nFileKind, 2);
+    EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Cli);
     EXPECT_TRUE(f.m_frame->m_bCliBar);
     EXPECT_FALSE(f.m_frame->OpenFromCommandLine(m_dir.File("notes.txt")));
     ASSERT_EQ(f.m_platform.m_messages.size(), 1u);

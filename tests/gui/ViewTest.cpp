@@ -1,3 +1,4 @@
+#include "support/Codes.h"
 #include "GuiSupport.h"
 
 #include "app/QtDrawSurface.h"
@@ -176,7 +177,7 @@ TEST(ViewDrawing, ContoursOfTheCliHolderAndEscapeStopsAnExport)
 
     ASSERT_TRUE(f.m_doc.m_cli.m_data.OpenLayerFile());
     PromptState prompt = PROMPT_ASK;
-    ASSERT_EQ(f.m_doc.m_cli.m_data.ReadNextLayer(prompt), 1);
+    ASSERT_EQ(Code(f.m_doc.m_cli.m_data.ReadNextLayer(prompt)), 1);
     QImage image = view.Render(800, 640);
     const CPixel top = ToScreen(20.0f, 30.0f, 800, 640, view.m_fZoom, view.m_fTransX, view.m_fTransY);
     const CPixel left = ToScreen(10.0f, 20.0f, 800, 640, view.m_fZoom, view.m_fTransX, view.m_fTransY);

@@ -1,3 +1,4 @@
+#include "support/Codes.h"
 #include "layer/Slice.h"
 #include "platform/Language.h"
 #include "platform/ScriptedPlatform.h"
@@ -168,7 +169,7 @@ TEST(Topology, DegenerateAndNaNContoursEndTheCountSafely)
     AddContour(slice, {{2, 2}, {nan, 3}, {3, 3}, {3, 4}});
     PromptState prompt = PROMPT_ASK;
     CScriptedPlatform platform;
-    const int result = slice.BuildTopology(prompt);
+    const int result = Code(slice.BuildTopology(prompt));
     EXPECT_GE(result, 0);
     EXPECT_LE(result, 3);
 }
@@ -181,7 +182,7 @@ TEST(Topology, NestedSquaresAlternateOuterAndHole)
         CSliceLoop& outer = AddContour(slice, Square(0, 0, 10, 10));
         CSliceLoop& inner = AddContour(slice, Square(2, 2, 8, 8));
         PromptState prompt = PROMPT_ASK;
-        EXPECT_EQ(slice.BuildTopology(prompt), 1);
+        EXPECT_EQ(Code(slice.BuildTopology(prompt)), 1);
         EXPECT_EQ(outer.m_nType, LOOP_OUTER);
         EXPECT_EQ(inner.m_nType, LOOP_INNER);
         EXPECT_EQ(inner.m_related, std::vector<CSliceLoop*>{&outer});
@@ -195,7 +196,7 @@ TEST(Topology, NestedSquaresAlternateOuterAndHole)
         CSliceLoop& outer = AddContour(slice, Square(0, 0, 10, 10));
         CSliceLoop& middle = AddContour(slice, Square(2, 2, 8, 8));
         PromptState prompt = PROMPT_ASK;
-        EXPECT_EQ(slice.BuildTopology(prompt), 1);
+        EXPECT_EQ(Code(slice.BuildTopology(prompt)), 1);
         EXPECT_EQ(outer.m_nType, LOOP_OUTER);
         EXPECT_EQ(middle.m_nType, LOOP_INNER);
         EXPECT_EQ(innermost.m_nType, LOOP_OUTER);
@@ -218,7 +219,7 @@ TEST(Topology, HoleInAnIslandBelongsToTheIsland)
     CSliceLoop& islandHole = AddContour(slice, Square(30, 30, 40, 40), LOOP_INNER);
     CSliceLoop& other = AddContour(slice, Square(85, 85, 90, 90), 7);   // takes no part
     PromptState prompt = PROMPT_ASK;
-    EXPECT_EQ(slice.BuildTopology(prompt), 1);
+    EXPECT_EQ(Code(slice.BuildTopology(prompt)), 1);
     EXPECT_EQ(islandHole.m_related, std::vector<CSliceLoop*>{&island});
     EXPECT_EQ(bigHole.m_related, std::vector<CSliceLoop*>{&big});
     EXPECT_EQ(big.m_related, std::vector<CSliceLoop*>{&bigHole});
@@ -227,7 +228,7 @@ TEST(Topology, HoleInAnIslandBelongsToTheIsland)
     EXPECT_EQ(slice.m_outerLoops.size() + slice.m_innerLoops.size(), 4u);
 
     // Nesting the same layer again links every hole once, not twice.
-    EXPECT_EQ(slice.NestContours(prompt), 1);
+    EXPECT_EQ(Code(slice.NestContours(prompt)), 1);
     EXPECT_EQ(big.m_related, std::vector<CSliceLoop*>{&bigHole});
 }
 
@@ -248,7 +249,7 @@ TEST(Topology, LatticeOfCellsInsideAFrame)
         }
     }
     PromptState prompt = PROMPT_ASK;
-    EXPECT_EQ(slice.BuildTopology(prompt), 1);
+    EXPECT_EQ(Code(slice.BuildTopology(prompt)), 1);
     EXPECT_EQ(frame.m_nType, LOOP_OUTER);
     EXPECT_EQ(frame.m_related, cells);
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -273,7 +274,7 @@ TEST(Topology, LatticeOfCellsInsideAFrame)
     // boundaries are equally near, and the earlier contour, the frame, wins.
     CSliceLoop& strip = AddContour(typed, Square(59.5f, 50.2f, 61, 50.8f), LOOP_OUTER);
     CSliceLoop& tie = AddContour(typed, Square(60, 50.4f, 60.5f, 50.6f), LOOP_INNER);
-    EXPECT_EQ(typed.BuildTopology(prompt), 1);
+    EXPECT_EQ(Code(typed.BuildTopology(prompt)), 1);
     EXPECT_EQ(typedFrame.m_related, std::vector<CSliceLoop*>{&tie});
     EXPECT_TRUE(strip.m_related.empty());
     for (std::size_t i = 1; i + 2 < typed.m_loops.size(); i += 2)
@@ -308,7 +309,7 @@ TEST(Topology, OrphanHoleAsksOncePerPassInBothLanguages)
         PromptState prompt = PROMPT_ASK;
         CSlice first;
         orphanLayer(first);
-        EXPECT_EQ(first.BuildTopology(prompt), c.result);
+        EXPECT_EQ(Code(first.BuildTopology(prompt)), c.result);
         EXPECT_EQ(prompt, c.state);
         ASSERT_EQ(platform.m_messages.size(), 1u);
         EXPECT_EQ(platform.m_messages[0].text, c.text);
@@ -320,9 +321,9 @@ TEST(Topology, OrphanHoleAsksOncePerPassInBothLanguages)
         CSlice second, clean, empty;
         orphanLayer(second);
         AddContour(clean, Square(0, 0, 5, 5));
-        EXPECT_EQ(second.BuildTopology(prompt), c.result);
-        EXPECT_EQ(clean.BuildTopology(prompt), c.result);
-        EXPECT_EQ(empty.BuildTopology(prompt), 0);
+        EXPECT_EQ(Code(second.BuildTopology(prompt)), c.result);
+        EXPECT_EQ(Code(clean.BuildTopology(prompt)), c.result);
+        EXPECT_EQ(Code(empty.BuildTopology(prompt)), 0);
         EXPECT_EQ(platform.m_messages.size(), 1u);
     }
     ResetLanguage();
@@ -333,16 +334,16 @@ TEST(Topology, LayersWithoutOuterContours)
     CScriptedPlatform platform;
     CSlice empty;
     PromptState prompt = PROMPT_ASK;
-    EXPECT_EQ(empty.BuildTopology(prompt), 0);
+    EXPECT_EQ(Code(empty.BuildTopology(prompt)), 0);
     EXPECT_TRUE(empty.m_box.IsEmpty());
 
     // An orphan hole without any outer contour is not reported.
     CSlice holesOnly;
     AddContour(holesOnly, Square(0, 0, 10, 10), LOOP_INNER);
-    EXPECT_EQ(holesOnly.BuildTopology(prompt), 0);
+    EXPECT_EQ(Code(holesOnly.BuildTopology(prompt)), 0);
     EXPECT_EQ(holesOnly.m_innerLoops.size(), 1u);
     EXPECT_TRUE(platform.m_messages.empty());
     EXPECT_EQ(prompt, PROMPT_ASK);
     PromptState goOn = PROMPT_GO_ON;
-    EXPECT_EQ(holesOnly.BuildTopology(goOn), 3);
+    EXPECT_EQ(Code(holesOnly.BuildTopology(goOn)), 3);
 }

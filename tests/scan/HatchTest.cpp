@@ -330,7 +330,7 @@ TEST(Hatch, OrientationAndLineOrderAcrossLayersAndExports)
     Hatch(other, slice);
     EXPECT_TRUE(other.m_planes.empty());
     Context noFile(1.0f);
-    noFile.m_nFileKind = 3;
+    noFile.m_nFileKind = FileKind::Spf;
     Hatch(noFile, slice);
     EXPECT_TRUE(noFile.m_planes.empty());
 }

@@ -1,6 +1,7 @@
 // Hatching the layers of CLI files written by other tools: the lines agree
 // bit for bit with the literal form of the sweep, and every vector lies in the
 // material of the outer contour it belongs to.
+#include "support/Codes.h"
 #include "ScanFixtures.h"
 #include "ScanReference.h"
 
@@ -57,7 +58,7 @@ TEST(HatchRealData, EveryLayerMatchesTheLiteralSweepAndStaysInTheMaterial)
         while (!doc.AtEndOfLayers()) {
             doc.ClearLayers();
             ctx.ClearPlanes();
-            const int r = doc.ReadNextLayer(prompt);
+            const int r = Code(doc.ReadNextLayer(prompt));
             ASSERT_NE(r, 2) << path;
             if ((r != 1 && r != 3) || doc.m_layers.empty())
                 continue;

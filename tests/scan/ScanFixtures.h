@@ -60,7 +60,7 @@ struct Context : CScanContext {
     {
         m_hatchSpace = hatch;
         m_orientation = orientation;
-        m_nFileKind = 2;
+        m_nFileKind = FileKind::Cli;
     }
     void Use(CSlice& slice) { m_slices = {&slice}; }
 };

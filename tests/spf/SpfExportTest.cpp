@@ -1,3 +1,4 @@
+#include "support/Codes.h"
 #include "cli/Cli.h"
 #include "cli/CliLayerIo.h"
 #include "io/FileStream.h"
@@ -211,10 +212,10 @@ struct CSource {
     {
         if (ssl) {
             sslHolder.m_data.ClearLayers();
-            sslHolder.m_data.ReadNextLayer(prompt);
+            (void)sslHolder.m_data.ReadNextLayer(prompt);
         } else {
             cli.m_data.ClearLayers();
-            cli.m_data.ReadNextLayer(prompt);
+            (void)cli.m_data.ReadNextLayer(prompt);
         }
     }
     std::vector<CSlice*> Layers()
@@ -277,7 +278,7 @@ TEST_F(SpfExport, EveryOptionCombinationMatchesTheScanEngine)
                     CScanContext ctx;
                     ctx.m_hatchSpace = 0.5f;
                     ctx.m_orientation = orientation;
-                    ctx.m_nFileKind = ssl ? 1 : 2;
+                    ctx.m_nFileKind = ssl ? FileKind::Ssl : FileKind::Cli;
                     CSource ownPart{ssl, {}, {}}, ownBorder{ssl, {}, {}};
                     ASSERT_TRUE(ownPart.Load(m_dir.File("part." + kind)));
                     ASSERT_TRUE(ownBorder.Load(m_dir.File("border." + kind)));

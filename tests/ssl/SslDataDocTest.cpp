@@ -1,3 +1,4 @@
+#include "support/Codes.h"
 #include "layer/SslLayer.h"
 #include "platform/Language.h"
 #include "platform/ScriptedPlatform.h"
@@ -248,14 +249,14 @@ TEST(SslReading, LayerByLayerWithEmptyLayersAndAStop)
     EXPECT_TRUE(ssl.m_data.m_bShowSlice);
     ASSERT_EQ(ssl.m_data.m_nLayerCount, 3);
     CSslDataDoc& doc = ssl.m_data;
-    EXPECT_EQ(doc.ReadNextLayer(*std::make_unique<PromptState>(PROMPT_ASK)), 0);   // not reading yet
+    EXPECT_EQ(Code(doc.ReadNextLayer(*std::make_unique<PromptState>(PROMPT_ASK))), 0);   // not reading yet
     ASSERT_TRUE(doc.OpenReading());
     EXPECT_TRUE(doc.m_bReading);
     PromptState prompt = PROMPT_ASK;
     std::vector<int> results;
     for (int i = 0; i < 4; ++i) {
         doc.ClearLayers();
-        results.push_back(doc.ReadNextLayer(prompt));
+        results.push_back(Code(doc.ReadNextLayer(prompt)));
         if (results.back() == 1) {
             ASSERT_EQ(doc.m_layers.size(), 1u);
             EXPECT_FLOAT_EQ(doc.m_layers[0]->m_fHeight, 25.4f * (i + 1));
@@ -267,7 +268,7 @@ TEST(SslReading, LayerByLayerWithEmptyLayersAndAStop)
     // Two separate squares of the last layer: both outer contours, drawn in blue.
     doc.ClearLayers();
     ASSERT_TRUE(doc.OpenReading());   // back to the first layer
-    ASSERT_EQ(doc.ReadNextLayer(prompt), 1);
+    ASSERT_EQ(Code(doc.ReadNextLayer(prompt)), 1);
     CRecordingSurface surface;
     ssl.Draw(surface, 800, 600, 1.0f, 0, 0);
     EXPECT_EQ(surface.m_ops.front().colour, MakeRgb(0, 0, 255));
@@ -289,7 +290,7 @@ TEST(SslReading, LayerByLayerWithEmptyLayersAndAStop)
     other.m_strFileName = orphan;
     ASSERT_TRUE(other.OpenReading());
     PromptState ask = PROMPT_ASK;
-    EXPECT_EQ(other.ReadNextLayer(ask), -1);
+    EXPECT_EQ(Code(other.ReadNextLayer(ask)), -1);
     EXPECT_TRUE(other.m_layers.empty());
     EXPECT_EQ(ask, PROMPT_STOP);
 }
@@ -356,7 +357,7 @@ TEST(SslWriteMoved, CopyMovesToTheOriginAndReadsBack)
     EXPECT_EQ(platform.m_messages.back().text, "The right file format ");
     ASSERT_TRUE(again.m_data.OpenReading());
     PromptState prompt = PROMPT_ASK;
-    EXPECT_EQ(again.m_data.ReadNextLayer(prompt), 1);
+    EXPECT_EQ(Code(again.m_data.ReadNextLayer(prompt)), 1);
     EXPECT_EQ(again.m_data.m_layers[0]->m_loops[0]->m_points[0], C2DPoint(2 * 25.4f, 2 * 25.4f));
     again.Close();
 

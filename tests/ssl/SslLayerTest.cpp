@@ -1,3 +1,4 @@
+#include "support/Codes.h"
 #include "io/MemoryStream.h"
 #include "layer/SslLayer.h"
 #include "platform/Language.h"
@@ -90,7 +91,7 @@ TEST(SslLayer, CheckAndReadAgreeOnEveryLayerShape)
                 CSslTokenReader text;
                 text.OpenText(c.text);
                 CSlice scratch;
-                EXPECT_EQ(VerifySslLayer(scratch, text), c.verifyCode) << c.name;
+                EXPECT_EQ(Code(VerifySslLayer(scratch, text)), c.verifyCode) << c.name;
                 EXPECT_EQ(MessageTexts(platform), Translated(c.messages)) << c.name;
                 for (const auto& m : platform.m_messages) {
                     EXPECT_EQ(m.caption, chinese ? "错误" : "Error");
@@ -105,7 +106,7 @@ TEST(SslLayer, CheckAndReadAgreeOnEveryLayerShape)
                 text.OpenText(c.text);
                 CSlice slice;
                 PromptState prompt = PROMPT_ASK;
-                EXPECT_EQ(ReadSslLayer(slice, text, prompt), c.readCode) << c.name;
+                EXPECT_EQ(Code(ReadSslLayer(slice, text, prompt)), c.readCode) << c.name;
                 std::vector<int> counts;
                 for (const auto& loop : slice.m_loops)
                     counts.push_back(loop->m_nPointCount);
@@ -148,7 +149,7 @@ TEST(SslLayer, ReadingKeepsInchesAsMillimetresAndBuildsTopology)
     text.OpenText("1 0.01 0 0 2 0 2 2 0 2 C 0.5 0.5 1.5 0.5 1.5 1.5 0.5 1.5 Z 7");
     CSlice slice;
     PromptState prompt = PROMPT_ASK;
-    ASSERT_EQ(ReadSslLayer(slice, text, prompt), 1);
+    ASSERT_EQ(Code(ReadSslLayer(slice, text, prompt)), 1);
     EXPECT_FLOAT_EQ(slice.m_fHeight, 25.4f);
     EXPECT_FLOAT_EQ(slice.m_fThickness, 0.254f);
     ASSERT_EQ(slice.m_loops.size(), 2u);
@@ -180,7 +181,7 @@ TEST(SslLayer, TopologyAnswersBecomeLayerCodes)
         reader.OpenText(text);
         CSlice slice;
         PromptState prompt = PROMPT_ASK;
-        EXPECT_EQ(ReadSslLayer(slice, reader, prompt), c.code);
+        EXPECT_EQ(Code(ReadSslLayer(slice, reader, prompt)), c.code);
         EXPECT_EQ(prompt, c.state);
     }
 }
