@@ -55,6 +55,8 @@ TEST(ToolCommand, ExitCodesAndMessages)
         {"info --layers '" + orphan + "'", "en", 1, "", "--on-topology-error continue"},
         {"info --layers --on-topology-error continue '" + orphan + "'", "en", 0, "     1          1         2      1      1", ""},
         {"info --layers --on-topology-error stop '" + orphan + "'", "en", 1, "", "The topology structure have error"},
+        // The answer goes by the question's identity, whatever the language.
+        {"info --layers --on-topology-error continue '" + orphan + "'", "zh", 0, "     1          1         2      1      1", ""},
         {"verify '" + other + "'", "en", 1, "", "The file format is not recognised"},
         {"verify '" + dir.File("missing.cli") + "'", "en", 1, "", "Open file error"},
         {"move-to-origin '" + good + "'", "en", 2, "", "usage: vemo-cli move-to-origin FILE -o OUT"},

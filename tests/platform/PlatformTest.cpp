@@ -51,3 +51,33 @@ TEST(ScriptedPlatform, RecordsMessagesAndAnswersFromScript)
     Progress().SetPosition(20);
     EXPECT_TRUE(Progress().m_bCancelRequested);
 }
+
+TEST(MessageBox, QuestionsCarryTheirTextKeyAndEveryFrontEndFallsBackOnOneTable)
+{
+    SetLanguage(Language::Chinese);
+    {
+        CScriptedPlatform platform;
+        EXPECT_EQ(ShowTextMessage("TopologyQuestion", Tr(5002), MsgIcon::Warning, MsgButtons::YesNo), MsgAnswer::No);
+        ASSERT_EQ(platform.m_messages.size(), 1u);
+        EXPECT_EQ(platform.m_messages[0].textId, "TopologyQuestion");
+        EXPECT_EQ(platform.m_messages[0].text, Tr("TopologyQuestion"));   // in the chosen language
+        ShowTextMessage(5003);
+        EXPECT_EQ(platform.m_messages[1].textId, "5003");
+        ShowMessage("built on the spot");
+        EXPECT_TRUE(platform.m_messages[2].textId.empty());
+    }
+    ResetLanguage();
+
+    // Without a front end, and with a script that has run out, a box gets the safe button.
+    const std::pair<MsgButtons, MsgAnswer> safe[] = {
+        {MsgButtons::Ok, MsgAnswer::Ok},           {MsgButtons::OkCancel, MsgAnswer::Cancel},
+        {MsgButtons::YesNo, MsgAnswer::No},        {MsgButtons::YesNoCancel, MsgAnswer::No},
+        {MsgButtons::AbortRetryIgnore, MsgAnswer::Abort},
+    };
+    for (const auto& [buttons, answer] : safe) {
+        EXPECT_EQ(DefaultAnswer(buttons), answer);
+        EXPECT_EQ(ShowMessage("?", "", MsgIcon::Question, buttons), answer);
+        CScriptedPlatform platform;
+        EXPECT_EQ(ShowMessage("?", "", MsgIcon::Question, buttons), answer);
+    }
+}
