@@ -1,18 +1,9 @@
 #pragma once
+#include "job/ExportOptions.h"
 #include "platform/DrawSurface.h"
 
 #include <cstdint>
 #include <string>
-
-// The export options as the options dialog starts them.
-struct CExportOptions {
-    bool hasContourFiles = false;
-    int pathStrategy = 4;
-    int contourOption = 2;
-    int orientation = 2;
-    float hatchSpace = 0.2f;
-    int connectHatches = 0;
-};
 
 // The dialogs the file flows ask through: the open-file dialog and the
 // question whether to verify a file. The application shows real dialogs;
@@ -27,7 +18,8 @@ public:
     // confirmOverwrite; empty when cancelled.
     virtual std::string PromptSavePath(const std::string& defaultExt, const std::string& filter,
                                        const std::string& initialName, bool confirmOverwrite) = 0;
-    // The export options dialog; true on OK with the options chosen.
+    // The export options dialog, started from options; true on OK with the
+    // options chosen.
     virtual bool AskExportOptions(CExportOptions& options) = 0;
     // True when the user wants the file verified.
     virtual bool AskVerify() = 0;

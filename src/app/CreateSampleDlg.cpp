@@ -142,34 +142,41 @@ CCreateSampleDlg::CCreateSampleDlg(IAppDialogs& dialogs, QWidget* parent) : QDia
     };
 }
 
+namespace {
+std::uint32_t Whole(double v) { return static_cast<std::uint32_t>(v); }
+} // namespace
+
 void CCreateSampleDlg::TakeValues()
 {
     // Each field in turn; a refused one keeps its last value and the rest go on.
     std::uint32_t u = 0;
     float f = 0.0f;
     m_sample.m_nShape = m_shape[1]->isChecked() ? CCreateSample::SHAPE_SQUARE : CCreateSample::SHAPE_CIRCLE;
-    if (auto bad = CheckUIntField(m_layers->text().toStdString(), 1, 5000, u))
+    if (auto bad = CheckUIntField(m_layers->text().toStdString(), Whole(CCreateSample::kLayersRange.lo),
+                                  Whole(CCreateSample::kLayersRange.hi), u))
         RefuseField(m_layers, *bad);
     else
         m_sample.m_nLayers = u;
-    if (auto bad = CheckFloatField(m_thickness->text().toStdString(), 0.01, 1.0, f))
+    if (auto bad = CheckFloatField(m_thickness->text().toStdString(), CCreateSample::kThicknessRange.lo,
+                                   CCreateSample::kThicknessRange.hi, f))
         RefuseField(m_thickness, *bad);
     else
         m_sample.m_fThickness = f;
-    if (auto bad = CheckUIntField(m_blank->text().toStdString(), 0, 4294967295u, u))
+    if (auto bad = CheckUIntField(m_blank->text().toStdString(), Whole(CCreateSample::kBlankRange.lo),
+                                  Whole(CCreateSample::kBlankRange.hi), u))
         RefuseField(m_blank, *bad);
     else
         m_sample.m_nBlankLayers = u;
     struct FloatField {
         QLineEdit* field;
-        double lo, hi;
+        CCreateSample::Range range;
         float* member;
     };
-    for (const FloatField& ff : {FloatField{m_outer, 0.0, 800.0, &m_sample.m_fOuter},
-                                 FloatField{m_inner, 0.0, 800.0, &m_sample.m_fInner},
-                                 FloatField{m_hatch, 0.01, 0.5, &m_sample.m_fHatchSpace},
-                                 FloatField{m_offset, 0.0, 5.0, &m_sample.m_fOffset}}) {
-        if (auto bad = CheckFloatField(ff.field->text().toStdString(), ff.lo, ff.hi, f))
+    for (const FloatField& ff : {FloatField{m_outer, CCreateSample::kRadiusRange, &m_sample.m_fOuter},
+                                 FloatField{m_inner, CCreateSample::kRadiusRange, &m_sample.m_fInner},
+                                 FloatField{m_hatch, CCreateSample::kHatchSpaceRange, &m_sample.m_fHatchSpace},
+                                 FloatField{m_offset, CCreateSample::kOffsetRange, &m_sample.m_fOffset}}) {
+        if (auto bad = CheckFloatField(ff.field->text().toStdString(), ff.range.lo, ff.range.hi, f))
             RefuseField(ff.field, *bad);
         else
             *ff.member = f;

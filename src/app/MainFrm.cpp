@@ -5,7 +5,7 @@
 #include "app/VemoDoc.h"
 #include "app/VemoView.h"
 #include "job/FileDetect.h"
-#include "spf/SpfExport.h"
+#include "job/ExportJob.h"
 #include "platform/Language.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
@@ -477,7 +477,7 @@ void CMainFrame::PumpOneMessage()
     // Escape in the view clears m_bExporting; the running export sees it
     // before it begins its next layer.
     if (m_activeExport && !m_bExporting)
-        m_activeExport->m_bExporting = false;
+        m_activeExport->Stop();
 }
 
 std::string CMainFrame::PaneText(int pane) const
@@ -1175,30 +1175,16 @@ bool CMainFrame::ChooseSpfPath(std::string& path)
 void CMainFrame::RunExport(bool cliHatchMode)
 {
     auto& data = m_doc.m_spf.m_data;
-    data.m_nScanDirX = 7;
-    data.m_nScanDirY = 7;
     std::string path;
     if (!ChooseSpfPath(path))
         return;
     CExportOptions options;
     options.hasContourFiles = !m_doc.m_sslContours.empty() || !m_doc.m_cliContours.empty();
-    bool write = true;
-    if (cliHatchMode) {
-        data.m_hatchSpace = 0.05f;
-        data.m_contourOption = options.contourOption;
-        data.m_connectHatches = options.connectHatches;
-    } else if (m_dialogs->AskExportOptions(options)) {
-        data.m_hatchSpace = options.hatchSpace;
-        data.m_orientation = options.orientation;
-        data.m_contourOption = options.contourOption;
-        data.m_connectHatches = options.connectHatches;
-        data.m_pathStrategy = options.pathStrategy;
-    } else {
-        write = false;
-    }
-    if (write) {
+    options.cliHatches = cliHatchMode;
+    // CLI-hatch mode asks nothing: the file's own hatches are written.
+    if (cliHatchMode || m_dialogs->AskExportOptions(options)) {
+        options.cliHatches = cliHatchMode;
         m_doc.m_spf.m_strFileName = path;
-        data.m_taggedLayout = 1;
         m_doc.m_bDisplay = false;
         data.m_bShowPaths = false;
         data.m_bSimulation = false;
@@ -1207,22 +1193,22 @@ void CMainFrame::RunExport(bool cliHatchMode)
         ShowPreviewBar(0);
         UpdateCommandUi();
 
-        CSpfExport exporter(m_doc.m_spf);
-        exporter.m_cli = &m_doc.m_cli;
-        exporter.m_ssl = &m_doc.m_ssl;
+        CExportSources sources;
+        sources.cli = &m_doc.m_cli;
+        sources.ssl = &m_doc.m_ssl;
         for (auto& holder : m_doc.m_cliContours)
-            exporter.m_cliContours.push_back(holder.get());
+            sources.cliContours.push_back(holder.get());
         for (auto& holder : m_doc.m_sslContours)
-            exporter.m_sslContours.push_back(holder.get());
-        exporter.m_nTopologyReply = m_nTopologyReply;
-        exporter.m_bExporting = true;
-        m_activeExport = &exporter;
+            sources.sslContours.push_back(holder.get());
+        CExportJob job(m_doc.m_spf, sources, options);
+        job.TopologyReply() = m_nTopologyReply;
+        m_activeExport = &job;
         SetWaitCursor(true);
-        if (exporter.WriteSpfFile(path, cliHatchMode))
+        if (job.Run(path).Written())
             m_doc.m_spf.m_bOpen = true;
         SetWaitCursor(false);
         m_activeExport = nullptr;
-        m_nTopologyReply = exporter.m_nTopologyReply;
+        m_nTopologyReply = job.TopologyReply();
         m_bExporting = false;
     }
     // Whatever was written is read back as the open machine file.

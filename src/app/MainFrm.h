@@ -15,7 +15,7 @@ class CVemoDoc;
 class CVemoView;
 class CCli;
 class CSsl;
-class CSpfExport;
+class CExportJob;
 class IAppDialogs;
 class QAction;
 class QLabel;
@@ -190,7 +190,7 @@ private:
     bool m_waitCursor = false;
     QTimer* m_timers[3] = {};   // preview timers 1, 2, 3
     bool m_stepWaiting[3] = {};   // a step of that kind waits for the simulation drawing
-    CSpfExport* m_activeExport = nullptr;   // the export running now, if any
+    CExportJob* m_activeExport = nullptr;   // the export running now, if any
     void StartTimer(int timerId);
     void StopTimer(int timerId);
     void EndPreview(int timerId, const std::string& message, bool clearPanes);

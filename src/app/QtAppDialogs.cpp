@@ -124,10 +124,6 @@ bool CQtAppDialogs::AskExportOptions(CExportOptions& options)
     CSpfOutPutFormat dialog(options.hasContourFiles, m_owner);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    options.pathStrategy = dialog.m_pathStrategy;
-    options.contourOption = dialog.m_contourOption;
-    options.orientation = dialog.m_orientation;
-    options.hatchSpace = dialog.m_hatchSpace;
-    options.connectHatches = dialog.m_connectHatches;
+    options = dialog.Options();
     return true;
 }

@@ -76,8 +76,7 @@ CSpfOutPutFormat::CSpfOutPutFormat(bool hasContourFiles, QWidget* parent)
                 m_strategy[j]->setChecked(j == i);
         });
     }
-    m_pathStrategy = 4;
-    m_strategy[3]->setChecked(true);
+    m_strategy[m_pathStrategy - 1]->setChecked(true);
     layout->addWidget(optimise);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -91,7 +90,8 @@ CSpfOutPutFormat::CSpfOutPutFormat(bool hasContourFiles, QWidget* parent)
 void CSpfOutPutFormat::accept()
 {
     float space = 0.0f;
-    if (auto bad = CheckFloatField(m_space->text().toStdString(), 0.1, 99999.0, space)) {
+    if (auto bad = CheckFloatField(m_space->text().toStdString(), CExportOptions::kMinHatchSpace,
+                                   CExportOptions::kMaxHatchSpace, space)) {
         RefuseField(m_space, *bad);
         return;
     }
@@ -104,4 +104,16 @@ void CSpfOutPutFormat::accept()
             m_contourOption = i;
     }
     QDialog::accept();
+}
+
+CExportOptions CSpfOutPutFormat::Options() const
+{
+    CExportOptions options;
+    options.hasContourFiles = m_hasContourFiles;
+    options.pathStrategy = m_pathStrategy;
+    options.contourOption = m_contourOption;
+    options.orientation = m_orientation;
+    options.hatchSpace = m_hatchSpace;
+    options.connectHatches = m_connectHatches;
+    return options;
 }

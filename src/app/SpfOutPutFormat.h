@@ -1,4 +1,6 @@
 #pragma once
+#include "job/ExportOptions.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -11,16 +13,18 @@ class CSpfOutPutFormat : public QDialog {
     Q_OBJECT
 public:
     // hasContourFiles: contour files are loaded, so contours can be scanned
-    // first or last.
+    // first or last. The fields start from the export's defaults.
     explicit CSpfOutPutFormat(bool hasContourFiles, QWidget* parent = nullptr);
     void accept() override;
+    // The options as the dialog holds them.
+    CExportOptions Options() const;
 
     bool m_hasContourFiles = false;
-    int m_pathStrategy = 4;
-    int m_contourOption = 2;
-    int m_orientation = 2;
-    float m_hatchSpace = 0.2f;
-    int m_connectHatches = 0;
+    int m_pathStrategy = CExportOptions{}.pathStrategy;
+    int m_contourOption = CExportOptions{}.contourOption;
+    int m_orientation = CExportOptions{}.orientation;
+    float m_hatchSpace = CExportOptions{}.hatchSpace;
+    int m_connectHatches = CExportOptions{}.connectHatches;
 
     QLineEdit* m_space;
     QCheckBox* m_connect;

@@ -14,6 +14,7 @@ const TextEntry kTexts[] = {
 #include "platform/texts/Ssl.inc"
 #include "platform/texts/Scan.inc"
 #include "platform/texts/Spf.inc"
+#include "platform/texts/Job.inc"
 #include "platform/texts/Tool.inc"
 #include "platform/texts/App.inc"
 };

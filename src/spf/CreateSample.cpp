@@ -17,7 +17,9 @@
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-bool InRange(float v, float lo, float hi) { return v >= lo && v <= hi; }
+// A member against its range, in the member's own precision.
+bool InRange(float v, CCreateSample::Range r) { return v >= static_cast<float>(r.lo) && v <= static_cast<float>(r.hi); }
+bool InRange(std::uint32_t v, CCreateSample::Range r) { return v >= r.lo && v <= r.hi; }
 
 // The 181 points of a circle, every 2 degrees from 0 to 360.
 std::vector<C2DPoint> Circle(float cx, float cy, float radius)
@@ -47,18 +49,18 @@ bool WriteBlank(CByteStream& file, float unit)
 
 bool CCreateSample::CheckRanges(std::string& problem) const
 {
-    if (m_nLayers < 1 || m_nLayers > 5000)
-        problem = "layers must lie between 1 and 5000";
-    else if (!InRange(m_fThickness, 0.01f, 1.0f))
-        problem = "thickness must lie between 0.01 and 1 mm";
-    else if (!InRange(m_fOuter, 0.0f, 800.0f))
-        problem = "the outer size must lie between 0 and 800 mm";
-    else if (!InRange(m_fInner, 0.0f, 800.0f))
-        problem = "the inner size must lie between 0 and 800 mm";
-    else if (!InRange(m_fHatchSpace, 0.01f, 0.5f))
-        problem = "the hatch space must lie between 0.01 and 0.5 mm";
-    else if (!InRange(m_fOffset, 0.0f, 5.0f))
-        problem = "the offset must lie between 0 and 5 mm";
+    if (!InRange(m_nLayers, kLayersRange))
+        problem = Tr("SampleLayersRange");
+    else if (!InRange(m_fThickness, kThicknessRange))
+        problem = Tr("SampleThicknessRange");
+    else if (!InRange(m_fOuter, kRadiusRange))
+        problem = Tr("SampleOuterRange");
+    else if (!InRange(m_fInner, kRadiusRange))
+        problem = Tr("SampleInnerRange");
+    else if (!InRange(m_fHatchSpace, kHatchSpaceRange))
+        problem = Tr("SampleHatchSpaceRange");
+    else if (!InRange(m_fOffset, kOffsetRange))
+        problem = Tr("SampleOffsetRange");
     else
         return true;
     return false;

@@ -14,8 +14,19 @@ class CCreateSample {
 public:
     enum : int { SHAPE_CIRCLE = 0, SHAPE_SQUARE = 1 };
 
+    // The accepted range of a member, the same in the dialog and the tool.
+    struct Range {
+        double lo, hi;
+    };
+    static constexpr Range kLayersRange{1, 5000};
+    static constexpr Range kThicknessRange{0.01, 1.0};
+    static constexpr Range kBlankRange{0, 4294967295.0};
+    static constexpr Range kRadiusRange{0, 800};   // outer and inner
+    static constexpr Range kHatchSpaceRange{0.01, 0.5};
+    static constexpr Range kOffsetRange{0, 5};
+
     // The accepted ranges of the members; false names the first member out
-    // of range in problem.
+    // of range in problem (in the chosen language).
     bool CheckRanges(std::string& problem) const;
     // Checks the sizes (inner below outer, fewer blank layers than layers),
     // then writes the sample to path through a temporary file beside it.

@@ -1,0 +1,31 @@
+#include "job/ExportJob.h"
+
+#include "spf/Spf.h"
+
+#include <chrono>
+
+CExportJob::CExportJob(CSpf& spf, const CExportSources& sources, const CExportOptions& options)
+    : m_spf(spf), m_options(options), m_export(spf)
+{
+    m_export.m_cli = sources.cli;
+    m_export.m_ssl = sources.ssl;
+    m_export.m_cliContours = sources.cliContours;
+    m_export.m_sslContours = sources.sslContours;
+}
+
+CExportResult CExportJob::Run(const std::string& path)
+{
+    m_options.ApplyTo(m_spf.m_data);
+    m_export.m_bExporting = true;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = m_export.WriteSpfFile(path, m_options.cliHatches);
+    CExportResult result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.layers = m_export.m_nLayersWritten;
+    result.vectors = m_export.m_nVectors;
+    result.outcome = ok                          ? ExportOutcome::Written
+                     : m_export.m_bKeptStopped ? ExportOutcome::StoppedKept
+                                               : ExportOutcome::NotWritten;
+    m_export.m_bExporting = false;
+    return result;
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include "job/ExportOptions.h"
+#include "layer/Slice.h"
+#include "spf/SpfExport.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CCli;
+class CSpf;
+class CSsl;
+
+// The files an export reads, held open by the caller: the main file (SSL or
+// CLI) and the contour files of the same kind, in load order.
+struct CExportSources {
+    CCli* cli = nullptr;
+    CSsl* ssl = nullptr;
+    std::vector<CCli*> cliContours;
+    std::vector<CSsl*> sslContours;
+};
+
+enum class ExportOutcome {
+    Written,       // the whole part was written
+    StoppedKept,   // stopped; the user kept the layers written so far
+    NotWritten,    // stopped, refused or failed (the reason has been shown); no file
+};
+
+struct CExportResult {
+    ExportOutcome outcome = ExportOutcome::NotWritten;
+    std::uint32_t layers = 0;    // layers in the file written
+    std::int64_t vectors = 0;    // vectors written
+    double seconds = 0.0;        // wall time of the whole export
+    [[nodiscard]] bool Written() const { return outcome == ExportOutcome::Written; }
+};
+
+// One export as both front ends run it: the options go into the machine
+// file's data, the layer loop writes the file, the result says how it ended.
+// Progress goes to the platform's status writer, questions to its message box.
+class CExportJob {
+public:
+    CExportJob(CSpf& spf, const CExportSources& sources, const CExportOptions& options);
+
+    [[nodiscard]] CExportResult Run(const std::string& path);
+    // Stops the export before its next layer; safe from a signal handler.
+    void Stop() { m_export.m_bExporting = false; }
+
+    // The answer to the topology question, carried in and out of the pass.
+    PromptState& TopologyReply() { return m_export.m_nTopologyReply; }
+    // Called after every layer written with (k, n).
+    void OnLayer(std::function<void(std::uint32_t, std::uint32_t)> onLayer) { m_export.m_onLayer = std::move(onLayer); }
+
+private:
+    CSpf& m_spf;
+    CExportOptions m_options;
+    CSpfExport m_export;
+};
