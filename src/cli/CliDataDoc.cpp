@@ -156,15 +156,27 @@ bool CCliDataDoc::ScanExtents(const std::string& path)
         ShowFileError();
         return false;
     }
+    if (!(std::isfinite(m_fUnits) && m_fUnits > 0.0f)) {
+        // Every coordinate would be scaled to nothing or to no number.
+        char units[32];
+        std::snprintf(units, sizeof units, "%g", static_cast<double>(m_fUnits));
+        std::string text = Tr("CliUnitsNotPositive");
+        text.replace(text.find("%1"), 2, units);
+        ShowMessage({text, Tr(5002), MsgIcon::Information, MsgButtons::Ok, "CliUnitsNotPositive"});
+        return false;
+    }
     IProgress& progress = Progress();
     progress.OpenProgress();
     progress.SetStatusText(Tr(5005) + path + "...");
     m_nLayers = 0;
+    m_warnings.Clear();
     CCliCommandReader reader(file, IsText());
     const float units = m_fUnits;
     bool cancelled = false;
+    std::int64_t record = 0;   // records of the current layer so far
     for (bool more = true; more && !cancelled;) {
         progress.SetPosition(Percent(file));
+        const std::int64_t codeAt = file.Tell();
         const int code = reader.ReadCode();
         switch (code) {
         case CLI_LAYER_LONG:
@@ -174,27 +186,60 @@ bool CCliDataDoc::ScanExtents(const std::string& path)
                 Extend(z * units, m_box.m_ptMin.m_z, m_box.m_ptMax.m_z);
                 if (m_nLayers < INT32_MAX)
                     ++m_nLayers;
+                record = 0;
             }
             break;
         }
         case CLI_POLYLINE_SHORT:
-        case CLI_POLYLINE_LONG: {
+        case CLI_POLYLINE_LONG:
+        case CLI_HATCHES_SHORT:
+        case CLI_HATCHES_LONG: {
+            ++record;
+            // A record before the first layer start belongs to no layer: the
+            // readers pass over it.
+            if (m_nLayers == 0) {
+                m_warnings.Add(0, 0, Tr("WarnStrayRecord"));
+                reader.SkipRecord(code);
+                break;
+            }
+            const bool polyline = IsCliPolyline(code);
             CCliRecordHead head;
-            if (reader.ReadRecordHead(code, head))
-                reader.ReadPoints(code, head.count, [&](float x, float y) {
-                    Extend(x * units, m_box.m_ptMin.m_x, m_box.m_ptMax.m_x);
-                    Extend(y * units, m_box.m_ptMin.m_y, m_box.m_ptMax.m_y);
-                });
-            reader.EndRecord();
+            bool finite = true;
+            const bool read = reader.ReadRecordHead(code, head) &&
+                              reader.ReadPoints(code, head.count, [&](float x, float y) {
+                                  const float mx = x * units, my = y * units;
+                                  finite = finite && std::isfinite(mx) && std::isfinite(my);
+                                  if (polyline) {
+                                      Extend(mx, m_box.m_ptMin.m_x, m_box.m_ptMax.m_x);
+                                      Extend(my, m_box.m_ptMin.m_y, m_box.m_ptMax.m_y);
+                                  }
+                              });
+            const bool whole = reader.EndRecord();
+            if (!read || !whole)
+                m_warnings.Add(m_nLayers, record, Tr("WarnCutRecord"));
+            else if (!finite)
+                m_warnings.Add(m_nLayers, record, Tr("WarnNotFinite"));
             break;
         }
-        case CLI_HATCHES_SHORT:
-        case CLI_HATCHES_LONG: reader.SkipRecord(code); break;
-        default: more = false; break;
+        case CLI_END: more = false; break;
+        default: {
+            std::string text = Tr("WarnUnknownCode");
+            text.replace(text.find("%1"), 2, std::to_string(code));
+            text.replace(text.find("%2"), 2, std::to_string(codeAt));
+            m_warnings.Add(m_nLayers, 0, text);
+            more = false;
+            break;
+        }
         }
         cancelled = progress.m_bCancelRequested;
     }
     progress.CloseProgress();
+    if (!cancelled && m_nHeaderLayers > 0 && m_nHeaderLayers != m_nLayers) {
+        std::string text = Tr("WarnLayerCount");
+        text.replace(text.find("%1"), 2, std::to_string(m_nLayers));
+        text.replace(text.find("%2"), 2, std::to_string(m_nHeaderLayers));
+        m_warnings.Add(0, 0, text);
+    }
     return !cancelled;
 }
 
@@ -271,20 +316,19 @@ LayerRead CCliDataDoc::ReadNextLayer(PromptState& prompt, CCliLayerStart* start,
     CCliCommandReader reader(m_file, IsText());
     auto layer = std::make_unique<CSlice>();
     LayerRead r = LayerRead::Nothing;
-    const int code = reader.ReadCode();
-    if (IsCliLayerStart(code)) {
-        bool zRead = false;
-        r = ReadCliLayer(*layer, reader, code, m_fUnits, prompt, &zRead);
-        if (start && zRead)
-            *start = CCliLayerStart{true, code == CLI_LAYER_SHORT ? 2 : 1, layer->m_fHeight};
-    } else if (IsCliRecord(code)) {
-        // A record outside a layer is passed over whole, so the reading never
-        // lands inside it.
+    int code = reader.ReadCode();
+    // A record outside a layer is passed over whole (the measuring pass has
+    // warned of it), so it never takes the place of the layer that follows.
+    while (IsCliRecord(code)) {
         reader.SkipRecord(code);
-        return LayerRead::Nothing;
-    } else {
-        return LayerRead::Nothing;
+        code = reader.ReadCode();
     }
+    if (!IsCliLayerStart(code))
+        return LayerRead::Nothing;
+    bool zRead = false;
+    r = ReadCliLayer(*layer, reader, code, m_fUnits, prompt, &zRead);
+    if (start && zRead)
+        *start = CCliLayerStart{true, code == CLI_LAYER_SHORT ? 2 : 1, layer->m_fHeight};
     if (layer->m_loops.empty()) {
         if ((flags & CLI_READ_KEEP_HATCH_ONLY) && !layer->m_hatches.empty()) {
             m_layers.push_back(std::move(layer));
@@ -379,22 +423,36 @@ bool CCliDataDoc::VerifyFile()
     if (!OpenWithRetry(file, m_strPathName))
         return false;
     // A header that never ends leaves no commands to check: the format is wrong.
-    bool valid = ReadHeader(file, HeaderUse::Positioning);
+    std::int64_t stated = 0;
+    bool valid = ReadHeaderKeywords(file, [&](const std::string& keyword, const std::string& parameter) {
+        ApplyKeyword(keyword, parameter, HeaderUse::Positioning);
+        if (keyword == "LAYERS")
+            stated = ParseLeadingInteger(parameter);
+    });
     IProgress& progress = Progress();
     progress.OpenProgress();
     progress.SetStatusText(Tr("CliVerifyPrefix") + m_strPathName + Tr("CliVerifySuffix") + "...");
     CCliCommandReader reader(file, IsText());
+    std::int64_t starts = 0;
     while (valid) {
         progress.SetPosition(Percent(file));
         const int code = reader.ReadCode();
-        if (code == CLI_END)
+        if (code == CLI_END) {
+            // Fewer or more layers than the header states: some are lost.
+            valid = stated <= 0 || starts == stated;
             break;
+        }
         // A record whose count runs past the end of the file, or whose text
-        // does not hold what it announces, is as wrong as an unknown code.
+        // does not hold what it announces, is as wrong as an unknown code; so
+        // is a record before the first layer start, which belongs to no layer.
         if (!IsCliLayerStart(code) && !IsCliRecord(code))
+            valid = false;
+        else if (IsCliRecord(code) && starts == 0)
             valid = false;
         else if (!reader.SkipRecord(code))
             valid = false;
+        else if (IsCliLayerStart(code))
+            ++starts;
         if (progress.m_bCancelRequested) {
             file.Close();
             progress.CloseProgress();

@@ -2,6 +2,7 @@
 #include "geometry/3DBox.h"
 #include "geometry/3DPoint.h"
 #include "io/FileStream.h"
+#include "layer/ReadWarnings.h"
 #include "layer/Slice.h"
 #include "platform/DrawSurface.h"
 
@@ -92,6 +93,8 @@ public:
     std::int32_t m_nLabel = 1;
     bool m_bLoaded = false;
     Colour m_crColour = MakeRgb(0, 0, 255);
+    // What the measuring pass skipped or could not read.
+    CReadWarnings m_warnings;
 
 private:
     void ApplyKeyword(const std::string& keyword, const std::string& parameter, HeaderUse use);

@@ -121,12 +121,19 @@ bool CSslDataDoc::Measure(const std::string& path)
     m_box.ResetBox();
     m_nLayerCount = 0;
     m_fThickness = 1.0f;
+    m_warnings.Clear();
     for (;;) {
         std::string_view word;
         const CSslTokenReader::Token t = text.Next(word);
-        if (t == CSslTokenReader::Token::End || (t == CSslTokenReader::Token::Word && word == "END"))
+        if (t == CSslTokenReader::Token::End) {
+            m_warnings.Add(0, 0, Tr("WarnSslNoEnd"));
             break;
-        if (t == CSslTokenReader::Token::Word && word == "Z") {
+        }
+        if (t == CSslTokenReader::Token::Word && word == "END")
+            break;
+        if (t == CSslTokenReader::Token::TooLong) {
+            m_warnings.Add(m_nLayerCount, 0, Tr("WarnSslTooLong"));
+        } else if (word == "Z") {
             float height = 0.0f, thickness = 0.0f;
             if (text.NextNumber(height)) {
                 const float z = height * SSL_INCH;
@@ -136,9 +143,14 @@ bool CSslDataDoc::Measure(const std::string& path)
             if (text.NextNumber(thickness) && m_nLayerCount == 0)
                 m_fThickness = thickness * SSL_INCH;
             ++m_nLayerCount;
-        } else if (t == CSslTokenReader::Token::Word && word != "C") {
+        } else if (word != "C") {
             float x = 0.0f, y = 0.0f;
-            if (ParseSslNumber(word, x) && text.NextNumber(y)) {
+            if (!ParseSslNumber(word, x)) {
+                // The readers pass over it and the point is lost.
+                std::string reason = Tr("WarnSslNotNumber");
+                reason.replace(reason.find("%1"), 2, std::string(word));
+                m_warnings.Add(m_nLayerCount, 0, reason);
+            } else if (text.NextNumber(y)) {
                 Widen(m_box.m_ptMax.m_x, m_box.m_ptMin.m_x, x * SSL_INCH);
                 Widen(m_box.m_ptMax.m_y, m_box.m_ptMin.m_y, y * SSL_INCH);
             }

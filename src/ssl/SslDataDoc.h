@@ -1,6 +1,7 @@
 #pragma once
 #include "geometry/3DBox.h"
 #include "geometry/3DPoint.h"
+#include "layer/ReadWarnings.h"
 #include "layer/Slice.h"
 #include "layer/SslTokenReader.h"
 #include "platform/DrawSurface.h"
@@ -73,4 +74,7 @@ public:
     bool m_bReading = false;
     bool m_bShowSlice = false;
     Colour m_crSlice = MakeRgb(0, 0, 255);
+    // What the first pass met that the readers pass over: tokens that are no
+    // number, a missing "END".
+    CReadWarnings m_warnings;
 };

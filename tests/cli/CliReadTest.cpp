@@ -109,6 +109,11 @@ TEST(CliRead, LayerBoundariesAndRecordsOutsideLayers)
     ASSERT_TRUE(f.opened);
     // The measuring scan ends at the unknown code; the reading goes on behind it.
     EXPECT_EQ(f.Doc().m_nLayers, 4);
+    // It warns of the record outside a layer and of the unknown code.
+    const std::vector<std::string> warnings = f.Doc().m_warnings.Lines();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "a record outside any layer was skipped");
+    EXPECT_EQ(warnings[1].rfind("Layer 4: unknown command code 200 at byte ", 0), 0u) << warnings[1];
 
     struct Expect {
         int result;
@@ -116,7 +121,8 @@ TEST(CliRead, LayerBoundariesAndRecordsOutsideLayers)
         float z;
         std::size_t contours;
     } expected[] = {
-        {0, false, 0, 0},   // the polyline outside a layer is passed over whole
+        // The polyline outside a layer is passed over whole: it never takes
+        // the place of a layer, so the first read is the first layer.
         {0, true, 1, 0}, {1, true, 2, 1}, {0, true, 3, 0}, {1, true, 4, 1}, {1, true, 5, 2},
     };
     PromptState prompt = PROMPT_ASK;
@@ -135,9 +141,8 @@ TEST(CliRead, LayerBoundariesAndRecordsOutsideLayers)
 
     // Writing a file's own hatches keeps the hatch-only layer.
     ASSERT_TRUE(f.Doc().OpenLayerFile());
-    Next(f.Doc(), prompt);
-    Next(f.Doc(), prompt);
-    Next(f.Doc(), prompt);
+    Next(f.Doc(), prompt);   // layer 1 (behind the record outside a layer)
+    Next(f.Doc(), prompt);   // layer 2
     const CRead hatchOnly = Next(f.Doc(), prompt, CLI_READ_KEEP_HATCH_ONLY);
     EXPECT_EQ(hatchOnly.result, 1);
     ASSERT_EQ(f.Doc().m_layers.size(), 1u);
