@@ -78,6 +78,7 @@ void CCliDataDoc::ResetHeader()
     m_nLabel = 1;
     m_bLoaded = false;
     m_crColour = MakeRgb(0, 0, 255);
+    m_warnings.Clear();
 }
 
 void CCliDataDoc::ParseDimension(const std::string& parameter)

@@ -1,6 +1,8 @@
 #include "job/ExportJob.h"
 
+#include "cli/Cli.h"
 #include "spf/Spf.h"
+#include "ssl/Ssl.h"
 
 #include <chrono>
 
@@ -23,6 +25,17 @@ CExportResult CExportJob::Run(const std::string& path)
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.layers = m_export.m_nLayersWritten;
     result.vectors = m_export.m_nVectors;
+    // The export read the files of the kind it chose.
+    const FileKind kind = m_spf.m_data.m_nFileKind;
+    if (kind == FileKind::Cli && m_export.m_cli) {
+        result.warnings.Append(m_export.m_cli->m_data.m_warnings);
+        for (const CCli* c : m_export.m_cliContours)
+            result.warnings.Append(c->m_data.m_warnings);
+    } else if (kind == FileKind::Ssl && m_export.m_ssl) {
+        result.warnings.Append(m_export.m_ssl->m_data.m_warnings);
+        for (const CSsl* s : m_export.m_sslContours)
+            result.warnings.Append(s->m_data.m_warnings);
+    }
     result.outcome = ok                          ? ExportOutcome::Written
                      : m_export.m_bKeptStopped ? ExportOutcome::StoppedKept
                                                : ExportOutcome::NotWritten;

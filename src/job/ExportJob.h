@@ -1,5 +1,6 @@
 #pragma once
 #include "job/ExportOptions.h"
+#include "layer/ReadWarnings.h"
 #include "layer/Slice.h"
 #include "spf/SpfExport.h"
 
@@ -32,6 +33,9 @@ struct CExportResult {
     std::uint32_t layers = 0;    // layers in the file written
     std::int64_t vectors = 0;    // vectors written
     double seconds = 0.0;        // wall time of the whole export
+    // What the readers of the main file and the contour files skipped or
+    // could not read: a file written from them is written from damaged input.
+    CReadWarnings warnings;
     [[nodiscard]] bool Written() const { return outcome == ExportOutcome::Written; }
 };
 

@@ -92,6 +92,7 @@ void CSslDataDoc::Reset()
     m_bReading = false;
     m_bShowSlice = false;
     m_crSlice = MakeRgb(0, 0, 255);
+    m_warnings.Clear();
 }
 
 bool CSslDataDoc::Measure(const std::string& path)

@@ -146,3 +146,23 @@ TEST(ExportFiles, RefusesWhatCannotBeExported)
     }
     ResetLanguage();
 }
+
+TEST(ExportJob, AnExportOfDamagedInputCarriesTheReadersWarnings)
+{
+    CTempDir dir;
+    CScriptedPlatform platform;
+    // Five of the ten layers the header states.
+    CCliBytes b = CCliBytes::Binary("1.0", 10);
+    for (int k = 1; k <= 5; ++k)
+        b.LayerLong(0.1f * static_cast<float>(k)).Square(1, 10, 10, 20);
+    CExportFiles files;
+    ASSERT_EQ(files.Check(b.Save(dir), {}), "");
+    ASSERT_TRUE(files.Load());
+    CSpf spf;
+    CExportJob job(spf, files.Sources(), CExportOptions{});
+    const CExportResult result = job.Run(dir.File("out.spf"));
+    EXPECT_TRUE(result.Written());
+    EXPECT_EQ(result.layers, 5u);
+    ASSERT_EQ(result.warnings.Count(), 1u);
+    EXPECT_EQ(result.warnings.Kept()[0].layer, 0);
+}
