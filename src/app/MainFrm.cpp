@@ -1,13 +1,16 @@
 #include "app/MainFrm.h"
 
-#include "app/CreateSampleDlg.h"
+#include "app/CommandTable.h"
+#include "app/EditingTools.h"
+#include "app/ExportFlow.h"
+#include "app/FileFlows.h"
+#include "app/PreviewController.h"
+#include "app/PreviewSources.h"
 #include "app/QtAppDialogs.h"
+#include "app/SettingsFlows.h"
 #include "app/VemoDoc.h"
 #include "app/VemoView.h"
-#include "job/FileDetect.h"
-#include "job/ExportJob.h"
 #include "platform/Language.h"
-#include "platform/Platform.h"
 #include "platform/Texts.h"
 
 #include <QAction>
@@ -25,9 +28,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <ranges>
 
 // The button images live in the library's resources, which a static
@@ -55,28 +55,7 @@ const std::map<int, const char*>& Icons()
     return icons;
 }
 
-// Every command of the menus, tool bars and accelerators.
-constexpr int kCommands[] = {
-    ID_OPEN_SSL, ID_OPEN_CLI, ID_CLOSE_SSL, ID_CLOSE_CLI, ID_CLOSE_SPF, ID_LOAD_CONTOUR, ID_EXPORT_SPF,
-    ID_IMPORT_SPF, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT,
-    ID_VIEW_ZOOMSCALE, ID_REPLACE_LAYER, ID_SHOW_AXES, ID_SHOW_SLICE, ID_SHOW_PATHS, ID_JUMP_TRACK,
-    ID_PREVIEW_CLI_BAR, ID_PREVIEW_SSL_BAR, ID_PREVIEW_SPF_BAR, ID_SIMULATION, ID_SLICE_COLOUR,
-    ID_PATH_COLOUR, ID_VERIFY_DATA, ID_BLANK_SIZE, ID_DELAY_TIME, ID_SPF_RANGE, ID_CREATE_SAMPLE,
-    ID_HELP_INDEX, ID_APP_ABOUT, ID_VIEW_UP, ID_VIEW_DOWN, ID_VIEW_LEFT, ID_VIEW_RIGHT, ID_CANCEL_VIEW,
-    ID_CLI_TO_SPF, ID_SSL_START, ID_SSL_PAUSE, ID_SSL_STOP, ID_SSL_NEXT, ID_CLI_START, ID_CLI_PAUSE,
-    ID_CLI_STOP, ID_CLI_NEXT, ID_SPF_START, ID_SPF_PAUSE, ID_SPF_STOP, ID_SPF_PREVIOUS, ID_SPF_NEXT,
-};
-
-std::string LowerTail(const std::string& path, bool fold)
-{
-    if (path.size() < 4)
-        return path;
-    std::string tail = path.substr(path.size() - 4);
-    if (fold)
-        for (char& ch : tail)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return tail;
-}
+constexpr std::size_t PreviewIndex(FileKind kind) { return static_cast<std::size_t>(kind) - 1; }
 
 } // namespace
 
@@ -90,37 +69,17 @@ CMainFrame::CMainFrame(CVemoDoc& doc, IAppDialogs* dialogs) : m_doc(doc), m_dial
     setObjectName(QStringLiteral("MainFrame"));
     m_view = new CVemoView(m_doc, this, this);
     setCentralWidget(m_view);
+    m_files = std::make_unique<CFileFlows>(*this, m_doc, *m_dialogs);
+    m_export = std::make_unique<CExportFlow>(*this, m_doc, *m_dialogs);
+    m_tools = std::make_unique<CEditingTools>(*this, m_doc, *m_dialogs);
+    m_settings = std::make_unique<CSettingsFlows>(*this, m_doc, *m_dialogs);
+    CreatePreviews();
 
     CreateActions();
     CreateMenus();
-    m_wndToolBar = CreateBar("Bar140", "Bar140",
-                             {ID_VIEW_UP, ID_VIEW_DOWN, ID_VIEW_LEFT, ID_VIEW_RIGHT, 0, ID_VIEW_ZOOMIN,
-                              ID_VIEW_ZOOMOUT, 0, ID_CANCEL_VIEW, ID_SHOW_AXES, ID_SHOW_SLICE, ID_SHOW_PATHS,
-                              ID_SIMULATION, 0, ID_EXPORT_SPF});
-    if (!IsChinese()) {   // the Chinese bar ends at the export button
-        m_wndToolBar->addSeparator();
-        m_wndToolBar->addAction(Action(ID_CLI_TO_SPF));
-    }
-    m_wndToolBar->setIconSize(QSize(16, 16));
-    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
-    m_wndSslBar = CreateBar("Bar180", "Bar180", {ID_SSL_START, ID_SSL_PAUSE, ID_SSL_STOP, ID_SSL_NEXT});
-    m_wndCliBar = CreateBar("Bar193", "Bar193", {ID_CLI_START, ID_CLI_PAUSE, ID_CLI_STOP, ID_CLI_NEXT});
-    m_wndSpfBar = CreateBar("Bar188", "Bar188",
-                            {ID_SPF_START, ID_SPF_PAUSE, ID_SPF_STOP, ID_SPF_PREVIOUS, ID_SPF_NEXT});
-    for (QToolBar* bar : {m_wndSslBar, m_wndCliBar}) {
-        bar->setIconSize(QSize(16, 15));
-        DockBarLeftOf(bar, m_wndToolBar);
-    }
-    m_wndSpfBar->setIconSize(QSize(16, 15));
-    addToolBar(Qt::TopToolBarArea, m_wndSpfBar);
+    CreateBars();
     CreateStatusBar();
-    ShowPreviewBar(0);
-
-    for (int i = 0; i < 3; ++i) {
-        m_timers[i] = new QTimer(this);
-        connect(m_timers[i], &QTimer::timeout, this, [this, i] { OnTimer(i + 1); });
-    }
-    connect(m_view, &CVemoView::SimulationDrawn, this, &CMainFrame::RunWaitingStep, Qt::QueuedConnection);
+    ShowPreviewBar(FileKind::None);
 
     setWindowTitle(Q(Tr("MainTitle")));
     resize(1024, 720);
@@ -134,9 +93,30 @@ CMainFrame::CMainFrame(CVemoDoc& doc, IAppDialogs* dialogs) : m_doc(doc), m_dial
 
 CMainFrame::~CMainFrame() = default;
 
+void CMainFrame::CreatePreviews()
+{
+    m_previews[PreviewIndex(FileKind::Ssl)] =
+        new CPreviewController(FileKind::Ssl, SslPreviewSource(m_doc, m_nTopologyReply), *this, this);
+    m_previews[PreviewIndex(FileKind::Cli)] =
+        new CPreviewController(FileKind::Cli, CliPreviewSource(m_doc, m_nTopologyReply), *this, this);
+    m_previews[PreviewIndex(FileKind::Spf)] = new CPreviewController(FileKind::Spf, SpfPreviewSource(m_doc), *this, this);
+    for (CPreviewController* preview : m_previews)
+        connect(preview, &CPreviewController::Tick, this, &CMainFrame::OnTimer);
+    connect(m_view, &CVemoView::SimulationDrawn, this, &CMainFrame::RunWaitingStep, Qt::QueuedConnection);
+}
+
+CPreviewController& CMainFrame::Preview(FileKind kind) const
+{
+    Q_ASSERT(kind != FileKind::None);
+    return *m_previews[PreviewIndex(kind)];
+}
+
+// ---- building the window ----
+
 void CMainFrame::CreateActions()
 {
-    for (int id : kCommands) {
+    for (const CCommand& command : CommandTable()) {
+        const int id = command.id;
         const std::string menuKey = "Menu." + std::to_string(id);
         auto* action = new QAction(this);
         action->setData(id);
@@ -152,7 +132,7 @@ void CMainFrame::CreateActions()
         action->setProperty("vemoTip", Q(tip));
         if (auto it = Icons().find(id); it != Icons().end())
             action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(it->second))));
-        action->setCheckable(CommandUi(id, CCommandContext{}).checkable);
+        action->setCheckable(command.checked != nullptr);
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         addAction(action);
         m_actions[id] = action;
@@ -233,6 +213,33 @@ void CMainFrame::CreateMenus()
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
 }
 
+void CMainFrame::CreateBars()
+{
+    m_wndToolBar = CreateBar("Bar140", "Bar140",
+                             {ID_VIEW_UP, ID_VIEW_DOWN, ID_VIEW_LEFT, ID_VIEW_RIGHT, 0, ID_VIEW_ZOOMIN,
+                              ID_VIEW_ZOOMOUT, 0, ID_CANCEL_VIEW, ID_SHOW_AXES, ID_SHOW_SLICE, ID_SHOW_PATHS,
+                              ID_SIMULATION, 0, ID_EXPORT_SPF});
+    if (!IsChinese()) {   // the Chinese bar ends at the export button
+        m_wndToolBar->addSeparator();
+        m_wndToolBar->addAction(Action(ID_CLI_TO_SPF));
+    }
+    m_wndToolBar->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    m_wndSslBar = CreateBar("Bar180", "Bar180", {ID_SSL_START, ID_SSL_PAUSE, ID_SSL_STOP, ID_SSL_NEXT});
+    m_wndCliBar = CreateBar("Bar193", "Bar193", {ID_CLI_START, ID_CLI_PAUSE, ID_CLI_STOP, ID_CLI_NEXT});
+    m_wndSpfBar = CreateBar("Bar188", "Bar188",
+                            {ID_SPF_START, ID_SPF_PAUSE, ID_SPF_STOP, ID_SPF_PREVIOUS, ID_SPF_NEXT});
+    for (QToolBar* bar : {m_wndSslBar, m_wndCliBar}) {
+        bar->setIconSize(QSize(16, 15));
+        DockBarLeftOf(bar, m_wndToolBar);
+    }
+    m_wndSpfBar->setIconSize(QSize(16, 15));
+    addToolBar(Qt::TopToolBarArea, m_wndSpfBar);
+    Preview(FileKind::Ssl).SetBar(m_wndSslBar);
+    Preview(FileKind::Cli).SetBar(m_wndCliBar);
+    Preview(FileKind::Spf).SetBar(m_wndSpfBar);
+}
+
 QToolBar* CMainFrame::CreateBar(const char* titleKey, const char* objectName, std::initializer_list<int> ids)
 {
     auto* bar = new QToolBar(Q(Tr(titleKey)), this);
@@ -280,6 +287,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// ---- commands ----
+
 QAction* CMainFrame::Action(int id) const
 {
     auto it = m_actions.find(id);
@@ -292,6 +301,9 @@ CCommandContext CMainFrame::Context() const
     const auto& ssl = m_doc.m_ssl.m_data;
     const auto& cli = m_doc.m_cli.m_data;
     const auto& spf = m_doc.m_spf.m_data;
+    const CPreviewController& sslPreview = Preview(FileKind::Ssl);
+    const CPreviewController& cliPreview = Preview(FileKind::Cli);
+    const CPreviewController& spfPreview = Preview(FileKind::Spf);
     c.sslOpen = m_doc.m_ssl.m_bOpen;
     c.cliOpen = m_doc.m_cli.m_bOpen;
     c.spfOpen = m_doc.m_spf.m_bOpen;
@@ -306,15 +318,15 @@ CCommandContext CMainFrame::Context() const
     c.fileKind = m_doc.m_nFileKind;
     c.display = m_doc.m_bDisplay;
     c.exporting = m_bExporting;
-    c.sslRunning = m_bSslRunning;
-    c.cliRunning = m_bCliRunning;
-    c.spfRunning = m_bSpfRunning;
-    c.sslBar = m_bSslBar;
-    c.cliBar = m_bCliBar;
-    c.spfBar = m_bSpfBar;
-    c.sslLayer = m_nSslLayer;
-    c.cliLayer = m_nCliLayer;
-    c.spfLayer = m_nSpfLayer;
+    c.sslRunning = sslPreview.Running();
+    c.cliRunning = cliPreview.Running();
+    c.spfRunning = spfPreview.Running();
+    c.sslBar = sslPreview.BarShown();
+    c.cliBar = cliPreview.BarShown();
+    c.spfBar = spfPreview.BarShown();
+    c.sslLayer = sslPreview.Layer();
+    c.cliLayer = cliPreview.Layer();
+    c.spfLayer = spfPreview.Layer();
     c.sslLayerCount = static_cast<std::uint32_t>(ssl.m_nLayerCount);
     c.cliLayerCount = static_cast<std::uint32_t>(cli.m_nLayers);
     c.spfLayerCount = spf.m_nLayerCount;
@@ -343,105 +355,13 @@ bool CMainFrame::RunCommand(int id)
 {
     if (!CommandState(id).enabled)
         return false;
-    switch (id) {
-    case ID_OPEN_SSL: OnOpenSsl(); break;
-    case ID_OPEN_CLI: OnOpenCli(); break;
-    case ID_IMPORT_SPF: OnImportSpf(); break;
-    case ID_CLOSE_SSL: OnCloseSsl(); break;
-    case ID_CLOSE_CLI: OnCloseCli(); break;
-    case ID_CLOSE_SPF: OnCloseSpf(); break;
-    case ID_APP_EXIT: close(); break;
-    case ID_VIEW_TOOLBAR: m_wndToolBar->setVisible(m_wndToolBar->isHidden()); break;
-    case ID_VIEW_STATUS_BAR: statusBar()->setVisible(statusBar()->isHidden()); break;
-    case ID_VIEW_UP: m_view->PanUp(); break;
-    case ID_VIEW_DOWN: m_view->PanDown(); break;
-    case ID_VIEW_LEFT: m_view->PanLeft(); break;
-    case ID_VIEW_RIGHT: m_view->PanRight(); break;
-    case ID_VIEW_ZOOMIN: m_view->ZoomIn(); break;
-    case ID_VIEW_ZOOMOUT: m_view->ZoomOut(); break;
-    case ID_SHOW_AXES: m_view->ToggleAxes(); break;
-    case ID_SHOW_SLICE: m_view->ToggleSlice(); break;
-    case ID_SHOW_PATHS: m_view->TogglePaths(); break;
-    case ID_JUMP_TRACK:
-        m_doc.m_spf.m_data.m_bJumpTrack = !m_doc.m_spf.m_data.m_bJumpTrack;
-        Redraw();
-        break;
-    case ID_SIMULATION:   // shows at the next redraw
-        m_doc.m_spf.m_data.m_bSimulation = !m_doc.m_spf.m_data.m_bSimulation;
-        break;
-    case ID_CANCEL_VIEW: Redraw(); break;
-    case ID_PREVIEW_SSL_BAR:
-        if (m_bSslBar) {
-            m_bSslBar = false;
-            m_wndSslBar->hide();
-        } else {
-            ShowPreviewBar(1);
-            m_doc.m_bDisplay = true;
-        }
-        break;
-    case ID_PREVIEW_CLI_BAR:
-        if (m_bCliBar) {
-            m_bCliBar = false;
-            m_wndCliBar->hide();
-        } else {
-            ShowPreviewBar(3);
-            m_doc.m_bDisplay = true;
-        }
-        break;
-    case ID_PREVIEW_SPF_BAR:
-        if (m_bSpfBar) {
-            m_bSpfBar = false;
-            m_wndSpfBar->hide();
-        } else {
-            ShowPreviewBar(2);
-            m_doc.m_bDisplay = true;
-            m_doc.m_spf.m_data.m_bShowPaths = true;
-        }
-        break;
-    case ID_APP_ABOUT: ShowAbout(); break;
-    case ID_EXPORT_SPF: RunExport(false); break;
-    case ID_CLI_TO_SPF:
-        UpdateFileKind();
-        if (m_doc.m_nFileKind == FileKind::Cli)
-            RunExport(true);
-        break;
-    case ID_VERIFY_DATA: OnVerifyValidity(); break;
-    case ID_CREATE_SAMPLE: {
-        CCreateSampleDlg dialog(*m_dialogs, this);
-        dialog.exec();   // the document and the view stay as they are
-        break;
-    }
-    case ID_LOAD_CONTOUR: OnLoadContourFile(); break;
-    case ID_REPLACE_LAYER: OnReplaceLayer(); break;
-    case ID_VIEW_ZOOMSCALE: OnZoomScale(); break;
-    case ID_DELAY_TIME: OnDelayTime(); break;
-    case ID_BLANK_SIZE: OnBlankSize(); break;
-    case ID_SPF_RANGE: OnSpfRange(); break;
-    case ID_SLICE_COLOUR: OnSliceColour(); break;
-    case ID_PATH_COLOUR: OnPathColour(); break;
-    case ID_SSL_START: StartSslPreview(); break;
-    case ID_SSL_PAUSE: PausePreview(1); break;
-    case ID_SSL_STOP: StopSslPreview(); break;
-    case ID_SSL_NEXT: PostPreviewStep(1); break;
-    case ID_CLI_START: StartCliPreview(); break;
-    case ID_CLI_PAUSE: PausePreview(2); break;
-    case ID_CLI_STOP: StopCliPreview(); break;
-    case ID_CLI_NEXT: PostPreviewStep(2); break;
-    case ID_SPF_START: StartSpfPreview(); break;
-    case ID_SPF_PAUSE: PausePreview(3); break;
-    case ID_SPF_STOP: StopSpfPreview(); break;
-    case ID_SPF_NEXT: PostPreviewStep(3); break;
-    case ID_SPF_PREVIOUS:
-        if (m_nSpfLayer != 1) {
-            m_nSpfLayer -= 2;   // the step adds one again: the previous layer is read
-            PostPreviewStep(3);
-        }
-        break;
-    default: break;
-    }
+    if (const CCommand* command = FindCommand(id); command && command->run)
+        command->run(*this);
     UpdateCommandUi();
     return true;
 }
+
+bool CMainFrame::OpenFromCommandLine(const std::string& path) { return m_files->OpenFromCommandLine(path); }
 
 void CMainFrame::ShowAbout()
 {
@@ -474,11 +394,10 @@ void CMainFrame::ShowStatus(const std::string& message, const std::string& costT
 void CMainFrame::PumpOneMessage()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Escape in the view clears m_bExporting; the running export sees it
-    // before it begins its next layer.
-    if (m_activeExport && !m_bExporting)
-        m_activeExport->Stop();
+    m_export->StopIfCancelled();
 }
+
+void CMainFrame::SetPane(int pane, const std::string& text) { m_panes[pane]->setText(Q(text)); }
 
 std::string CMainFrame::PaneText(int pane) const
 {
@@ -501,14 +420,13 @@ std::string CMainFrame::FormatCostTime(std::int64_t seconds)
 
 std::string CMainFrame::FormatCostTime() const { return FormatCostTime(m_elapsed); }
 
-// ---- preview bars ----
+// ---- preview bars and ticks ----
 
-void CMainFrame::ShowPreviewBar(int kind)
+void CMainFrame::ShowPreviewBar(FileKind kind)
 {
-    m_bSslBar = kind == 1;
-    m_bSpfBar = kind == 2;
-    m_bCliBar = kind == 3;
-    QToolBar* shown = kind == 1 ? m_wndSslBar : kind == 2 ? m_wndSpfBar : kind == 3 ? m_wndCliBar : nullptr;
+    for (CPreviewController* preview : m_previews)
+        preview->SetBarShown(preview->Kind() == kind);
+    QToolBar* shown = kind == FileKind::None ? nullptr : Preview(kind).Bar();
     for (QToolBar* bar : {m_wndSslBar, m_wndSpfBar, m_wndCliBar})
         if (bar != shown)
             bar->hide();
@@ -517,6 +435,19 @@ void CMainFrame::ShowPreviewBar(int kind)
         DockBarLeftOf(shown, m_wndToolBar);
         shown->show();
     }
+}
+
+void CMainFrame::TogglePreviewBar(FileKind kind)
+{
+    CPreviewController& preview = Preview(kind);
+    if (preview.BarShown()) {
+        preview.HideBar();
+        return;
+    }
+    ShowPreviewBar(kind);
+    m_doc.m_bDisplay = true;
+    if (kind == FileKind::Spf)
+        m_doc.m_spf.m_data.m_bShowPaths = true;
 }
 
 void CMainFrame::DockBarLeftOf(QToolBar* bar, QToolBar* left)
@@ -548,7 +479,36 @@ void CMainFrame::DockBarLeftOf(QToolBar* bar, QToolBar* left)
     bar->setVisible(!wasHidden);
 }
 
-// ---- redraw ----
+void CMainFrame::OnTimer(FileKind kind)
+{
+    if (kind == FileKind::None)
+        return;
+    CPreviewController& preview = Preview(kind);
+    // While simulation mode draws the layers in memory, a step waits until
+    // they are drawn whole; steps of one kind do not pile up meanwhile.
+    if (m_view->SimulationRunning()) {
+        preview.SetStepWaiting();
+        return;
+    }
+    preview.Step();
+    Redraw();
+    UpdateCommandUi();
+}
+
+void CMainFrame::RunWaitingStep()
+{
+    if (m_view->SimulationRunning())
+        return;
+    for (FileKind kind : {FileKind::Spf, FileKind::Ssl, FileKind::Cli})   // the SPF preview first
+        if (Preview(kind).TakeStepWaiting()) {
+            OnTimer(kind);   // redraws: any other waiting step waits for this drawing
+            return;
+        }
+}
+
+bool CMainFrame::StepWaiting(FileKind kind) const { return kind != FileKind::None && Preview(kind).StepWaiting(); }
+
+// ---- window ----
 
 void CMainFrame::Redraw()
 {
@@ -568,787 +528,6 @@ void CMainFrame::SetWaitCursor(bool wait)
         QApplication::restoreOverrideCursor();
 }
 
-void CMainFrame::UpdateFileKind()
-{
-    if (m_doc.m_spf.m_bOpen)
-        m_doc.m_nFileKind = FileKind::Spf;
-    if (m_doc.m_ssl.m_bOpen)
-        m_doc.m_nFileKind = FileKind::Ssl;
-    if (m_doc.m_cli.m_bOpen)
-        m_doc.m_nFileKind = FileKind::Cli;
-}
+std::string CMainFrame::Title() const { return windowTitle().toStdString(); }
 
-// ---- file flows ----
-
-bool CMainFrame::PromptSslPath(std::string& path)
-{
-    const std::string chosen = m_dialogs->PromptOpenPath("ssl", Tr("FilterSsl"));
-    if (chosen.empty() || LowerTail(chosen, true) != ".ssl")
-        return false;
-    path = chosen;
-    return true;
-}
-
-bool CMainFrame::PromptCliPath(std::string& path)
-{
-    const std::string chosen = m_dialogs->PromptOpenPath("cli", Tr("FilterCli"));
-    if (chosen.empty() || LowerTail(chosen, true) != ".cli")
-        return false;
-    path = chosen;
-    return true;
-}
-
-bool CMainFrame::PromptSpfPath(std::string& path)
-{
-    const std::string chosen = m_dialogs->PromptOpenPath("spf", Tr("FilterSpf"));
-    if (chosen.empty() || LowerTail(chosen, false) != ".spf")
-        return false;
-    path = chosen;
-    return true;
-}
-
-// The open flow shared by SSL and CLI files, the main file and contour files alike.
-bool CMainFrame::LoadSliceFile(const std::string& path, const CSliceFileFlow& flow, bool asMain)
-{
-    const std::string loading = Tr(flow.loadingText);
-    if (m_dialogs->AskVerify()) {
-        SetWaitCursor(true);
-        ShowStatus(loading, "", 0, 0);
-        const bool verified = flow.verify();
-        SetWaitCursor(false);
-        if (!verified) {
-            ShowStatus("", "", 0, 0);
-            return false;
-        }
-    } else {
-        ShowStatus(loading, "", 0, 0);
-    }
-    SetWaitCursor(true);
-    const bool loaded = flow.load();
-    SetWaitCursor(false);
-    if (!loaded)
-        return false;
-    if (asMain) {
-        m_doc.m_centre = flow.centre();
-        m_doc.SetPathName(path);
-        *flow.openFlag = true;
-        m_doc.m_nFileKind = flow.fileKind;
-        setWindowTitle(Q(Tr("TitleOpened") + path));
-    } else {
-        setWindowTitle(windowTitle() + Q(Tr(flow.borderTitle) + path));
-    }
-    m_doc.m_bDisplay = true;
-    if (asMain)
-        ShowStatus(Tr(flow.openedText), "", flow.layerCount(), 0);
-    return true;
-}
-
-bool CMainFrame::LoadSslFile(const std::string& path, CSsl& holder, bool asMain)
-{
-    holder.m_data.m_strFileName = path;
-    const CSliceFileFlow flow{"SslLoading", "SslOpened", "TitleSslBorder", FileKind::Ssl, &m_doc.m_ssl.m_bOpen,
-                              [&] { return holder.m_data.Verify(path); }, [&] { return holder.Open(path); },
-                              [&] { return holder.m_data.m_centre; },
-                              [&] { return static_cast<int>(m_doc.m_ssl.m_data.m_nLayerCount); }};
-    return LoadSliceFile(path, flow, asMain);
-}
-
-bool CMainFrame::LoadCliFile(const std::string& path, CCli& holder, bool asMain)
-{
-    holder.m_data.m_strPathName = path;
-    const CSliceFileFlow flow{"CliLoading", "CliOpened", "TitleCliBorder", FileKind::Cli, &m_doc.m_cli.m_bOpen,
-                              [&] { return holder.m_data.VerifyFile(); }, [&] { return holder.Load(path); },
-                              [&] { return holder.m_data.m_ptCentre; },
-                              [&] { return static_cast<int>(m_doc.m_cli.m_data.m_nLayers); }};
-    return LoadSliceFile(path, flow, asMain);
-}
-
-bool CMainFrame::ImportSpfFile(const std::string& path)
-{
-    SetWaitCursor(true);
-    m_doc.m_spf.m_strFileName = path;
-    const bool opened = m_doc.m_spf.Open(path);
-    SetWaitCursor(false);
-    if (!opened)
-        return false;
-    m_doc.m_centre = m_doc.m_spf.m_data.m_centre;
-    m_doc.SetPathName(path);
-    m_doc.m_spf.m_bOpen = true;
-    m_doc.m_nFileKind = FileKind::Spf;
-    setWindowTitle(Q(Tr("TitleImported") + path));
-    m_doc.m_bDisplay = true;
-    ShowStatus(Tr("SpfImported"), "", m_doc.m_spf.m_data.m_nLayerCount, 0);
-    return true;
-}
-
-bool CMainFrame::AskClose(const std::string& path)
-{
-    const std::string question = Tr("CloseQuestion") + path + Tr("CloseQuestionEnd");
-    return ShowMessage({question, Tr("CloseCaption"), MsgIcon::Question, MsgButtons::YesNo, "CloseQuestion"}) ==
-           MsgAnswer::Yes;
-}
-
-// Closes one of the document's main files after asking; the view is redrawn either way.
-bool CMainFrame::CloseMainFile(bool& open, const std::string& path, const std::function<void()>& close)
-{
-    bool closed = false;
-    if (open && AskClose(path)) {
-        close();
-        open = false;
-        m_doc.m_nFileKind = FileKind::None;
-        setWindowTitle(Q(Tr("TitleImported")));
-        closed = true;
-    }
-    Redraw();
-    return closed;
-}
-
-bool CMainFrame::OnCloseSsl()
-{
-    return CloseMainFile(m_doc.m_ssl.m_bOpen, m_doc.m_ssl.m_data.m_strFileName, [this] {
-        m_doc.m_ssl.Close();
-        m_doc.CloseSslContours();
-    });
-}
-
-bool CMainFrame::OnCloseCli()
-{
-    return CloseMainFile(m_doc.m_cli.m_bOpen, m_doc.m_cli.m_data.m_strPathName, [this] {
-        m_doc.m_cli.Close();
-        m_doc.CloseCliContours();
-    });
-}
-
-bool CMainFrame::OnCloseSpf()
-{
-    return CloseMainFile(m_doc.m_spf.m_bOpen, m_doc.m_spf.m_strFileName, [this] { m_doc.m_spf.Close(); });
-}
-
-bool CMainFrame::CloseCurrentFile()
-{
-    bool result = true;
-    if (m_doc.m_ssl.m_bOpen)
-        result = OnCloseSsl();
-    else if (m_doc.m_cli.m_bOpen)
-        result = OnCloseCli();
-    else if (m_doc.m_spf.m_bOpen)
-        result = OnCloseSpf();
-    if (result) {
-        m_doc.m_nFileKind = FileKind::None;
-        m_nTopologyReply = PROMPT_ASK;
-    }
-    return result;
-}
-
-void CMainFrame::OnOpenSsl()
-{
-    if (!CloseCurrentFile())
-        return;   // the user kept the open file
-    std::string path;
-    if (PromptSslPath(path) && LoadSslFile(path, m_doc.m_ssl, true)) {
-        m_doc.m_nFileKind = FileKind::Ssl;
-        ShowPreviewBar(1);
-        m_nSslLayer = 0;
-    }
-    Redraw();
-}
-
-void CMainFrame::OnOpenCli()
-{
-    CloseCurrentFile();   // a file the user keeps stays open beside the new one
-    std::string path;
-    if (PromptCliPath(path) && LoadCliFile(path, m_doc.m_cli, true)) {
-        m_doc.m_nFileKind = FileKind::Cli;
-        ShowPreviewBar(3);
-        m_nCliLayer = 0;
-    }
-    Redraw();
-}
-
-void CMainFrame::OnImportSpf()
-{
-    CloseCurrentFile();
-    std::string path;
-    if (PromptSpfPath(path) && ImportSpfFile(path)) {
-        m_doc.m_nFileKind = FileKind::Spf;
-        m_doc.m_spf.m_data.m_bJumpTrack = false;
-        ShowPreviewBar(2);
-        m_nSpfLayer = m_doc.m_spf.m_data.m_nFromLayer - 1;
-    }
-    Redraw();
-}
-
-bool CMainFrame::OpenFromCommandLine(const std::string& path)
-{
-    bool opened = false;
-    switch (DetectFileKind(path).kind) {
-    case FileKind::Ssl:
-        if (LoadSslFile(path, m_doc.m_ssl, true)) {
-            ShowPreviewBar(1);
-            m_nSslLayer = 0;
-            opened = true;
-        }
-        break;
-    case FileKind::Cli:
-        if (LoadCliFile(path, m_doc.m_cli, true)) {
-            ShowPreviewBar(3);
-            m_nCliLayer = 0;
-            opened = true;
-        }
-        break;
-    case FileKind::Spf:
-        if (ImportSpfFile(path)) {
-            m_doc.m_spf.m_data.m_bJumpTrack = false;
-            ShowPreviewBar(2);
-            m_nSpfLayer = m_doc.m_spf.m_data.m_nFromLayer - 1;
-            opened = true;
-        }
-        break;
-    case FileKind::None:
-        // A file of no known kind is not left unexplained.
-        ShowMessage(Tr(61451) + "\n" + path, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
-        break;
-    }
-    Redraw();
-    UpdateCommandUi();
-    return opened;
-}
-
-// ---- previews ----
-
-void CMainFrame::SetPane(int pane, const std::string& text) { m_panes[pane]->setText(Q(text)); }
-
-void CMainFrame::StartTimer(int timerId)
-{
-    m_timers[timerId - 1]->start(m_nDelay);
-    const int handle = timerId;
-    if (timerId == 1) {
-        m_nSslTimer = handle;
-        m_bSslRunning = true;
-    } else if (timerId == 2) {
-        m_nCliTimer = handle;
-        m_bCliRunning = true;
-    } else {
-        m_nSpfTimer = handle;
-        m_bSpfRunning = true;
-    }
-}
-
-void CMainFrame::StopTimer(int timerId)
-{
-    m_timers[timerId - 1]->stop();
-    m_stepWaiting[timerId - 1] = false;   // a tick not yet handled goes with its timer
-    if (timerId == 1)
-        m_bSslRunning = false;
-    else if (timerId == 2)
-        m_bCliRunning = false;
-    else
-        m_bSpfRunning = false;
-}
-
-void CMainFrame::PausePreview(int timerId) { StopTimer(timerId); }
-
-void CMainFrame::PostPreviewStep(int timerId)
-{
-    QTimer::singleShot(0, this, [this, timerId] { OnTimer(timerId); });
-}
-
-void CMainFrame::OnTimer(int timerId)
-{
-    if (timerId < 1 || timerId > 3)
-        return;
-    // While simulation mode draws the layers in memory, a step waits until
-    // they are drawn whole; steps of one kind do not pile up meanwhile.
-    if (m_view->SimulationRunning()) {
-        m_stepWaiting[timerId - 1] = true;
-        return;
-    }
-    if (timerId == 1)
-        SslPreviewStep();
-    else if (timerId == 2)
-        CliPreviewStep();
-    else if (timerId == 3)
-        SpfPreviewStep();
-    Redraw();
-    UpdateCommandUi();
-}
-
-void CMainFrame::RunWaitingStep()
-{
-    if (m_view->SimulationRunning())
-        return;
-    for (int i : {2, 0, 1})   // the SPF preview first
-        if (m_stepWaiting[i]) {
-            m_stepWaiting[i] = false;
-            OnTimer(i + 1);   // redraws: any other waiting step waits for this drawing
-            return;
-        }
-}
-
-bool CMainFrame::StepWaiting(int timerId) const
-{
-    return timerId >= 1 && timerId <= 3 && m_stepWaiting[timerId - 1];
-}
-
-void CMainFrame::StartSslPreview()
-{
-    auto& ssl = m_doc.m_ssl.m_data;
-    auto openContours = [this] {
-        for (auto& holder : m_doc.m_sslContours)
-            if (holder && !holder->m_data.m_bReading)
-                holder->m_data.OpenReading();
-    };
-    if (!ssl.m_bReading) {
-        ssl.OpenReading();
-        openContours();
-    }
-    StartTimer(1);
-    PumpOneMessage();
-    if (m_nSslLayer >= static_cast<std::uint32_t>(ssl.m_nLayerCount)) {
-        ssl.OpenReading();
-        openContours();
-        m_nSslLayer = 0;
-        m_elapsed = 0;
-    }
-    if (m_nSslLayer == 0)
-        m_elapsed = 0;
-}
-
-void CMainFrame::StartCliPreview()
-{
-    auto& cli = m_doc.m_cli.m_data;
-    StartTimer(2);
-    PumpOneMessage();
-    if (!cli.m_bFileOpen) {
-        cli.OpenLayerFile();
-        for (auto& holder : m_doc.m_cliContours)
-            if (holder && !holder->m_data.m_bFileOpen)
-                holder->m_data.OpenLayerFile();
-    }
-    if (m_nCliLayer >= static_cast<std::uint32_t>(cli.m_nLayers)) {
-        cli.OpenLayerFile();   // an open file is rewound
-        for (auto& holder : m_doc.m_cliContours)
-            if (holder && static_cast<std::uint32_t>(holder->m_data.m_nLayers) <= m_nCliLayer)
-                holder->m_data.OpenLayerFile();
-        m_nCliLayer = 0;
-        m_elapsed = 0;
-    }
-    if (m_nCliLayer == 0)
-        m_elapsed = 0;
-}
-
-void CMainFrame::StartSpfPreview()
-{
-    const auto& spf = m_doc.m_spf.m_data;
-    StartTimer(3);
-    PumpOneMessage();
-    if (m_nSpfLayer >= spf.m_nLayerCount || m_nSpfLayer >= spf.m_nToLayer) {
-        m_nSpfLayer = spf.m_nFromLayer - 1;
-        m_elapsed = 0;
-    }
-    if (!(0 < m_nSpfLayer && m_nSpfLayer < spf.m_nFromLayer - 1))
-        m_elapsed = 0;
-}
-
-void CMainFrame::StopSslPreview()
-{
-    StopTimer(1);
-    m_nSslLayer = 0;
-    m_bSslBar = false;
-    m_doc.m_ssl.m_data.CloseReading();
-    for (auto& holder : m_doc.m_sslContours)
-        if (holder)
-            holder->m_data.CloseReading();
-    m_wndSslBar->hide();
-}
-
-void CMainFrame::StopCliPreview()
-{
-    StopTimer(2);
-    m_nCliLayer = 0;
-    m_bCliBar = false;
-    m_doc.m_cli.m_data.CloseLayerFile();
-    for (auto& holder : m_doc.m_cliContours)
-        if (holder)
-            holder->m_data.CloseLayerFile();
-    m_wndCliBar->hide();
-}
-
-void CMainFrame::StopSpfPreview()
-{
-    StopTimer(3);
-    m_nSpfLayer = m_doc.m_spf.m_data.m_nFromLayer - 1;
-    m_bSpfBar = false;
-    m_wndSpfBar->hide();
-}
-
-void CMainFrame::EndPreview(int timerId, const std::string& message, bool clearPanes)
-{
-    StopTimer(timerId);
-    if (timerId == 1) {
-        m_bSslBar = false;
-        m_doc.m_ssl.m_data.CloseReading();
-        for (auto& holder : m_doc.m_sslContours)
-            if (holder)
-                holder->m_data.CloseReading();
-        m_wndSslBar->hide();
-    } else if (timerId == 2) {
-        m_bCliBar = false;
-        m_doc.m_cli.m_data.CloseLayerFile();
-        for (auto& holder : m_doc.m_cliContours)
-            if (holder)
-                holder->m_data.CloseLayerFile();
-        m_wndCliBar->hide();
-    } else {
-        m_bSpfBar = false;
-        m_wndSpfBar->hide();
-    }
-    SetPane(0, message);
-    if (clearPanes)
-        for (int pane = 1; pane < 4; ++pane)
-            SetPane(pane, "");
-}
-
-// One tick of the SSL or CLI preview: the next layer of the main file and of
-// each contour file, then the status panes.
-void CMainFrame::SlicePreviewStep(const CSlicePreview& preview)
-{
-    ++*preview.layer;
-    if (*preview.layer > static_cast<std::uint32_t>(preview.layerCount)) {
-        EndPreview(preview.timer, Tr("ReadFinish"), false);
-        return;
-    }
-    const std::int64_t t0 = Clock().NowSeconds();
-    if (!preview.readNext()) {
-        EndPreview(preview.timer, Tr("FileError"), true);
-        return;
-    }
-    SetPane(0, Tr("ReadingSlice"));
-    m_elapsed += Clock().NowSeconds() - t0;
-    SetPane(1, FormatCostTime());
-    SetPane(2, Tr(preview.totalText) + std::to_string(preview.layerCount));
-    SetPane(3, Tr("CurrentLayer") + std::to_string(*preview.layer));
-}
-
-void CMainFrame::SslPreviewStep()
-{
-    auto& ssl = m_doc.m_ssl.m_data;
-    SlicePreviewStep({1, &m_nSslLayer, ssl.m_nLayerCount, "TotalLayerSsl", [&] {
-                          ssl.ClearLayers();
-                          for (auto& holder : m_doc.m_sslContours)
-                              if (holder)
-                                  holder->m_data.ClearLayers();
-                          const SslRead r = ssl.ReadNextLayer(m_nTopologyReply);
-                          for (auto& holder : m_doc.m_sslContours)
-                              if (holder)
-                                  (void)holder->m_data.ReadNextLayer(m_nTopologyReply);
-                          return r != SslRead::Stopped;
-                      }});
-}
-
-void CMainFrame::CliPreviewStep()
-{
-    auto& cli = m_doc.m_cli.m_data;
-    SlicePreviewStep({2, &m_nCliLayer, cli.m_nLayers, "TotalLayer", [&] {
-                          cli.ClearLayers();
-                          for (auto& holder : m_doc.m_cliContours)
-                              if (holder)
-                                  holder->m_data.ClearLayers();
-                          const LayerRead r = cli.ReadNextLayer(m_nTopologyReply);
-                          for (auto& holder : m_doc.m_cliContours)
-                              if (holder)
-                                  (void)holder->m_data.ReadNextLayer(m_nTopologyReply);
-                          return r != LayerRead::Stopped;
-                      }});
-}
-
-void CMainFrame::SpfPreviewStep()
-{
-    auto& spf = m_doc.m_spf.m_data;
-    ++m_nSpfLayer;
-    if (m_nSpfLayer > spf.m_nLayerCount || m_nSpfLayer > spf.m_nToLayer) {
-        EndPreview(3, Tr("ReadFinish"), false);
-        return;
-    }
-    const std::int64_t t0 = Clock().NowSeconds();
-    spf.ClearPlanes();
-    (void)spf.LoadLayer(m_doc.m_spf.m_strFileName, m_nSpfLayer);
-    SetPane(0, Tr("ReadingFile"));
-    m_elapsed += Clock().NowSeconds() - t0;
-    SetPane(1, FormatCostTime());
-    SetPane(2, Tr("TotalLayer") + std::to_string(spf.m_nLayerCount));
-    SetPane(3, Tr("CurrentLayer") + std::to_string(m_nSpfLayer));
-}
-
-// ---- settings ----
-
-void CMainFrame::OnZoomScale()
-{
-    float step = 0.0f;
-    if (m_dialogs->AskZoomStep(step))
-        m_view->m_fZoomStep = step;   // used by the next zoom step; nothing is redrawn
-}
-
-void CMainFrame::OnDelayTime()
-{
-    std::uint32_t delay = 0;
-    if (m_dialogs->AskDelay(delay)) {
-        m_nDelay = static_cast<int>(delay);
-        // Running previews go on under the same timer with the new interval.
-        for (int timerId : {1, 3, 2}) {
-            const bool running = timerId == 1 ? m_bSslRunning : timerId == 2 ? m_bCliRunning : m_bSpfRunning;
-            if (running) {
-                StopTimer(timerId);
-                StartTimer(timerId);
-            }
-        }
-        PumpOneMessage();
-    }
-    Redraw();
-}
-
-void CMainFrame::OnBlankSize()
-{
-    float x = 0.0f, y = 0.0f, length = 0.0f, width = 0.0f;
-    if (m_dialogs->AskBlank(x, y, length, width)) {
-        m_doc.m_blank.m_ptMin.SetPoint(x, y);
-        m_doc.m_blank.m_ptMax.SetPoint(x + length, y + width);
-    }
-    Redraw();
-}
-
-void CMainFrame::OnSpfRange()
-{
-    auto& spf = m_doc.m_spf.m_data;
-    std::uint32_t from = spf.m_nFromLayer;
-    std::uint32_t to = spf.m_nLayerCount;
-    if (!m_dialogs->AskSpfRange(from, to))
-        return;
-    // The range is cut to the file; the preview counter stays where it is.
-    spf.m_nFromLayer = std::min<std::uint32_t>(from, spf.m_nLayerCount);
-    spf.m_nToLayer = std::min<std::uint32_t>(to, spf.m_nLayerCount);
-}
-
-void CMainFrame::OnSliceColour()
-{
-    Colour colour = 0;
-    if (m_dialogs->AskColour(MakeRgb(255, 255, 255), colour)) {
-        m_doc.m_ssl.m_data.m_crSlice = colour;   // the main holders only
-        m_doc.m_cli.m_data.m_crColour = colour;
-    }
-    Redraw();
-}
-
-void CMainFrame::OnPathColour()
-{
-    Colour colour = 0;
-    if (m_dialogs->AskColour(MakeRgb(0, 255, 0), colour))
-        m_doc.m_spf.m_data.m_crPaths = colour;
-    Redraw();
-}
-
-// ---- export ----
-
-std::string CMainFrame::DefaultOutputName() const
-{
-    auto strip = [](const std::string& path, const char* ending) {
-        return path.size() >= 4 && path.compare(path.size() - 4, 4, ending) == 0 ? path.substr(0, path.size() - 4) : path;
-    };
-    if (m_doc.m_nFileKind == FileKind::Ssl)
-        return strip(m_doc.m_ssl.m_data.m_strFileName, ".ssl");
-    if (m_doc.m_nFileKind == FileKind::Cli)
-        return strip(m_doc.m_cli.m_data.m_strPathName, ".cli");
-    return {};
-}
-
-bool CMainFrame::ChooseSpfPath(std::string& path)
-{
-    std::string chosen = m_dialogs->PromptSavePath("spf", Tr("FilterSpf"), DefaultOutputName(), true);
-    if (chosen.empty())
-        return false;
-    if (chosen.size() < 4 || chosen.compare(chosen.size() - 4, 4, ".spf") != 0)
-        chosen += ".spf";
-    path = chosen;
-    return true;
-}
-
-void CMainFrame::RunExport(bool cliHatchMode)
-{
-    auto& data = m_doc.m_spf.m_data;
-    std::string path;
-    if (!ChooseSpfPath(path))
-        return;
-    CExportOptions options;
-    options.hasContourFiles = !m_doc.m_sslContours.empty() || !m_doc.m_cliContours.empty();
-    options.cliHatches = cliHatchMode;
-    // CLI-hatch mode asks nothing: the file's own hatches are written.
-    if (cliHatchMode || m_dialogs->AskExportOptions(options)) {
-        options.cliHatches = cliHatchMode;
-        m_doc.m_spf.m_strFileName = path;
-        m_doc.m_bDisplay = false;
-        data.m_bShowPaths = false;
-        data.m_bSimulation = false;
-        m_bExporting = true;
-        data.m_bJumpTrack = true;
-        ShowPreviewBar(0);
-        UpdateCommandUi();
-
-        CExportSources sources;
-        sources.cli = &m_doc.m_cli;
-        sources.ssl = &m_doc.m_ssl;
-        for (auto& holder : m_doc.m_cliContours)
-            sources.cliContours.push_back(holder.get());
-        for (auto& holder : m_doc.m_sslContours)
-            sources.sslContours.push_back(holder.get());
-        CExportJob job(m_doc.m_spf, sources, options);
-        job.TopologyReply() = m_nTopologyReply;
-        m_activeExport = &job;
-        SetWaitCursor(true);
-        if (job.Run(path).Written())
-            m_doc.m_spf.m_bOpen = true;
-        SetWaitCursor(false);
-        m_activeExport = nullptr;
-        m_nTopologyReply = job.TopologyReply();
-        m_bExporting = false;
-    }
-    // Whatever was written is read back as the open machine file.
-    ImportSpfFile(path);
-    m_doc.m_nFileKind = FileKind::Spf;
-    ShowPreviewBar(2);
-    data.m_bJumpTrack = false;
-    m_nSpfLayer = data.m_nFromLayer - 1;
-    Redraw();
-}
-
-// ---- editing tools ----
-
-void CMainFrame::OnVerifyValidity()
-{
-    if (m_doc.m_nFileKind == FileKind::Ssl)
-        CheckQuadrantSsl();
-    else if (m_doc.m_nFileKind == FileKind::Cli)
-        CheckQuadrantCli();
-}
-
-namespace {
-bool InFirstQuadrant(const C3DBox& box)
-{
-    return box.m_ptMin.m_x >= 0.0f && box.m_ptMin.m_y >= 0.0f && box.m_ptMin.m_z >= 0.0f;
-}
-} // namespace
-
-bool CMainFrame::ChooseSslSavePath(std::string& path)
-{
-    std::string chosen = m_dialogs->PromptSavePath("ssl", Tr("FilterSsl"), "", false);
-    if (chosen.empty())
-        return false;
-    if (LowerTail(chosen, false) != ".ssl" || chosen.size() < 4)
-        chosen += ".ssl";
-    path = chosen;
-    return true;
-}
-
-bool CMainFrame::ChooseCliSavePath(std::string& path)
-{
-    std::string chosen = m_dialogs->PromptSavePath("cli", Tr("FilterCli"), "", false);
-    if (chosen.empty())
-        return false;
-    if (LowerTail(chosen, true) != ".cli" || chosen.size() < 4)
-        chosen += ".cli";
-    path = chosen;
-    return true;
-}
-
-void CMainFrame::CheckQuadrantSsl()
-{
-    CSsl& ssl = m_doc.m_ssl;
-    if (InFirstQuadrant(ssl.m_data.m_box)) {
-        ShowTextMessage("QuadrantOk", Tr("VerifyCaption"), MsgIcon::Information, MsgButtons::Ok);
-    } else if (ShowTextMessage("QuadrantMove", Tr("VerifyCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) ==
-               MsgAnswer::Yes) {
-        std::string path;
-        // The holder moves to the copy only when it was written, and measures
-        // it, so that its box and centre describe the file it now names.
-        if (ChooseSslSavePath(path) && ssl.SaveMoved(path)) {
-            ssl.m_data.CloseReading();
-            ssl.m_data.ClearLayers();
-            ssl.m_data.m_strFileName = path;
-            m_doc.SetPathName(path);
-            if (ssl.m_data.Measure(path))
-                m_doc.m_centre = ssl.m_data.m_centre;
-            setWindowTitle(Q(Tr("TitleOpened") + path));
-            m_nSslLayer = 0;   // the reading starts again on the copy
-        }
-    }
-    Redraw();
-}
-
-void CMainFrame::CheckQuadrantCli()
-{
-    CCli& cli = m_doc.m_cli;
-    if (InFirstQuadrant(cli.m_data.m_box)) {
-        ShowTextMessage("QuadrantOk", Tr("VerifyCaption"), MsgIcon::Information, MsgButtons::Ok);
-    } else if (ShowTextMessage("QuadrantMove", Tr("VerifyCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) ==
-               MsgAnswer::Yes) {
-        std::string path;
-        if (ChooseCliSavePath(path) && cli.SaveAtOrigin(path)) {
-            cli.m_data.CloseLayerFile();
-            cli.m_data.ClearLayers();
-            cli.m_data.m_strPathName = path;
-            m_doc.SetPathName(path);
-            if (cli.Load(path))
-                m_doc.m_centre = cli.m_data.m_ptCentre;
-            setWindowTitle(Q(Tr("TitleOpened") + path));
-            m_nCliLayer = 0;   // the reading starts again on the copy
-        }
-    }
-    Redraw();
-}
-
-bool CMainFrame::ChooseContourFile(std::string& path, int& kind)
-{
-    const bool cliKind = m_doc.m_nFileKind == FileKind::Cli;
-    const std::string chosen = m_dialogs->PromptOpenPath("", cliKind ? Tr("FilterCli") : Tr("FilterContourSsl"));
-    if (chosen.empty())
-        return false;
-    const std::string tail = LowerTail(chosen, true);
-    if (cliKind ? tail != ".cli" : tail != ".ssl")
-        return false;
-    path = chosen;
-    kind = cliKind ? 2 : 1;
-    return true;
-}
-
-void CMainFrame::OnLoadContourFile()
-{
-    std::string path;
-    int kind = 0;
-    if (!ChooseContourFile(path, kind)) {
-        ShowTextMessage("ContourFileError", Tr("PromptCaption"), MsgIcon::Information, MsgButtons::Ok);
-    } else if (kind == 2) {
-        m_doc.m_cliContours.push_back(std::make_unique<CCli>());
-        LoadCliFile(path, *m_doc.m_cliContours.back(), false);
-    } else {
-        m_doc.m_sslContours.push_back(std::make_unique<CSsl>());
-        LoadSslFile(path, *m_doc.m_sslContours.back(), false);
-    }
-    m_nCliLayer = 0;
-    Redraw();
-}
-
-void CMainFrame::OnReplaceLayer()
-{
-    const int k = static_cast<int>(m_nCliLayer);
-    if (ShowTextMessage("ReplaceQuestion", Tr("DeleteCaption"), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes) {
-        SetWaitCursor(true);
-        SetPane(0, Tr("SavingFile"));
-        auto& cli = m_doc.m_cli.m_data;
-        cli.ReplaceLayer(k);
-        cli.ClearLayers();
-        int layerKind = 0;
-        cli.ReadLayerAt(k, layerKind);
-        SetPane(0, Tr("Finish"));
-        SetWaitCursor(false);
-    }
-    Redraw();
-}
+void CMainFrame::SetTitle(const std::string& title) { setWindowTitle(Q(title)); }

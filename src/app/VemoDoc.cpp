@@ -58,6 +58,16 @@ void CVemoDoc::TogglePaths()
         m_spf.m_data.m_bSimulation = false;
 }
 
+void CVemoDoc::UpdateFileKind()
+{
+    if (m_spf.m_bOpen)
+        m_nFileKind = FileKind::Spf;
+    if (m_ssl.m_bOpen)
+        m_nFileKind = FileKind::Ssl;
+    if (m_cli.m_bOpen)
+        m_nFileKind = FileKind::Cli;
+}
+
 void CVemoDoc::CloseSslContours()
 {
     for (auto& holder : m_sslContours)

@@ -40,6 +40,10 @@ public:
     // application also keeps it first in the list of the 4 files opened last.
     void SetPathName(const std::string& path);
 
+    // The file kind from the open flags: SPF, then SSL, then CLI, the last
+    // open one winning; unchanged when none is open.
+    void UpdateFileKind();
+
     // Closes and drops every contour holder of one kind.
     void CloseSslContours();
     void CloseCliContours();

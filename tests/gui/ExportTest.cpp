@@ -54,14 +54,14 @@ TEST_F(ExportCommand, WritesWithTheChosenOptionsAndOpensTheResult)
     EXPECT_EQ(f.m_doc.m_spf.m_strFileName, out);
     EXPECT_EQ(data.m_nLayerCount, 3);
     EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Spf);
-    EXPECT_TRUE(f.m_frame->m_bSpfBar);
-    EXPECT_FALSE(f.m_frame->m_bCliBar);
+    EXPECT_TRUE(f.m_frame->Preview(FileKind::Spf).BarShown());
+    EXPECT_FALSE(f.m_frame->Preview(FileKind::Cli).BarShown());
     EXPECT_FALSE(data.m_bJumpTrack);
     EXPECT_TRUE(f.m_doc.m_bDisplay);
     EXPECT_EQ(f.m_frame->Title(), "Rapid prototyping" + out);
     // The written layers can be previewed.
     ASSERT_TRUE(f.m_frame->RunCommand(ID_SPF_START));
-    f.m_frame->OnTimer(3);
+    f.m_frame->OnTimer(FileKind::Spf);
     EXPECT_FALSE(f.m_doc.m_spf.m_data.m_planes.empty());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/AppDialogs.h"
+#include "app/FileFlows.h"
 #include "app/MainFrm.h"
+#include "app/PreviewController.h"
 #include "app/VemoDoc.h"
 #include "platform/Language.h"
 #include "platform/ScriptedPlatform.h"

@@ -96,25 +96,25 @@ TEST(MainFrame, PreviewBarIsDockedOnTheMainBarRow)
     CFrameFixture f;
     CMainFrame& frame = *f.m_frame;
     frame.show();
-    for (int kind : {1, 2, 3}) {
+    for (FileKind kind : {FileKind::Ssl, FileKind::Spf, FileKind::Cli}) {
         frame.ShowPreviewBar(kind);
-        QToolBar* shown = kind == 1 ? frame.m_wndSslBar : kind == 2 ? frame.m_wndSpfBar : frame.m_wndCliBar;
+        QToolBar* shown = kind == FileKind::Ssl ? frame.m_wndSslBar : kind == FileKind::Spf ? frame.m_wndSpfBar : frame.m_wndCliBar;
         QApplication::processEvents();
-        EXPECT_EQ(frame.m_bSslBar, kind == 1);
-        EXPECT_EQ(frame.m_bSpfBar, kind == 2);
-        EXPECT_EQ(frame.m_bCliBar, kind == 3);
-        EXPECT_TRUE(shown->isVisible()) << kind;
+        EXPECT_EQ(frame.Preview(FileKind::Ssl).BarShown(), kind == FileKind::Ssl);
+        EXPECT_EQ(frame.Preview(FileKind::Spf).BarShown(), kind == FileKind::Spf);
+        EXPECT_EQ(frame.Preview(FileKind::Cli).BarShown(), kind == FileKind::Cli);
+        EXPECT_TRUE(shown->isVisible()) << FileKindName(kind);
         EXPECT_EQ(frame.toolBarArea(shown), Qt::TopToolBarArea);
-        EXPECT_EQ(shown->geometry().top(), frame.m_wndToolBar->geometry().top()) << kind;
-        EXPECT_GE(shown->geometry().left(), frame.m_wndToolBar->geometry().right()) << kind;
+        EXPECT_EQ(shown->geometry().top(), frame.m_wndToolBar->geometry().top()) << FileKindName(kind);
+        EXPECT_GE(shown->geometry().left(), frame.m_wndToolBar->geometry().right()) << FileKindName(kind);
         int visible = 0;
         for (QToolBar* bar : {frame.m_wndSslBar, frame.m_wndSpfBar, frame.m_wndCliBar})
             visible += bar->isVisible() ? 1 : 0;
         EXPECT_EQ(visible, 1);
     }
-    frame.ShowPreviewBar(0);
+    frame.ShowPreviewBar(FileKind::None);
     EXPECT_FALSE(frame.m_wndSslBar->isVisible() || frame.m_wndSpfBar->isVisible() || frame.m_wndCliBar->isVisible());
-    EXPECT_FALSE(frame.m_bSslBar || frame.m_bSpfBar || frame.m_bCliBar);
+    EXPECT_FALSE(frame.Preview(FileKind::Ssl).BarShown() || frame.Preview(FileKind::Spf).BarShown() || frame.Preview(FileKind::Cli).BarShown());
 }
 
 class FileFlows : public ::testing::Test {
@@ -164,9 +164,9 @@ TEST_F(FileFlows, OpenCliLeavesDocumentTitleStatusAndBar)
     EXPECT_EQ(frame.Title(), "Rapid prototyping " + m_cli);
     EXPECT_EQ(doc.m_strPathName, m_cli);
     EXPECT_EQ(Panes(frame), (std::vector<std::string>{"Opening CLI file", "", "Total Layer:2", ""}));
-    EXPECT_TRUE(frame.m_bCliBar);
+    EXPECT_TRUE(frame.Preview(FileKind::Cli).BarShown());
     EXPECT_FALSE(frame.m_wndCliBar->isHidden());
-    EXPECT_EQ(frame.m_nCliLayer, 0u);
+    EXPECT_EQ(frame.Preview(FileKind::Cli).Layer(), 0u);
     EXPECT_EQ(f.m_dialogs.m_asked, (std::vector<std::string>{"cli CLI file(*.cli)|*.cli||"}));
     EXPECT_EQ(f.m_dialogs.m_verifyAsked, 1);
     EXPECT_TRUE(f.m_platform.m_messages.empty());
@@ -197,7 +197,7 @@ TEST_F(FileFlows, FailedLoadKeepsLoadingTextAndLoadsNothing)
     EXPECT_EQ(f.m_frame->PaneText(0), "Loading CLI file, please waiting...");
     EXPECT_EQ(f.m_frame->Title(), "Rapid prototyping system");
     EXPECT_FALSE(f.m_platform.m_messages.empty());   // the reader reported it
-    EXPECT_FALSE(f.m_frame->m_bCliBar);
+    EXPECT_FALSE(f.m_frame->Preview(FileKind::Cli).BarShown());
 }
 
 TEST_F(FileFlows, SuffixRulesOfTheFileDialogs)
@@ -235,8 +235,8 @@ TEST_F(FileFlows, ImportSpfLeavesDocumentTitleStatusAndBar)
     EXPECT_EQ(doc.m_centre, doc.m_spf.m_data.m_centre);
     EXPECT_EQ(frame.Title(), "Rapid prototyping" + m_spf);
     EXPECT_EQ(Panes(frame), (std::vector<std::string>{"Preview SPF file", "", "Total Layer:4", ""}));
-    EXPECT_TRUE(frame.m_bSpfBar);
-    EXPECT_EQ(frame.m_nSpfLayer, doc.m_spf.m_data.m_nFromLayer - 1);
+    EXPECT_TRUE(frame.Preview(FileKind::Spf).BarShown());
+    EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), doc.m_spf.m_data.m_nFromLayer - 1);
     EXPECT_TRUE(frame.Action(ID_CLOSE_SPF)->isEnabled());
     EXPECT_TRUE(frame.Action(ID_SHOW_PATHS)->isChecked());
 }
@@ -246,7 +246,7 @@ TEST_F(FileFlows, CloseQuestionAndClosedState)
     OpenCli(m_cli);
     f.m_doc.m_cli.m_data.m_crColour = MakeRgb(1, 2, 3);
     f.m_platform.Answer(MsgAnswer::No);
-    EXPECT_FALSE(f.m_frame->OnCloseCli());
+    EXPECT_FALSE(f.m_frame->Files().CloseCli());
     ASSERT_EQ(f.m_platform.m_messages.size(), 1u);
     const auto& question = f.m_platform.m_messages[0];
     EXPECT_EQ(question.text, "Whether or not to close the file" + m_cli + "?");
@@ -265,7 +265,7 @@ TEST_F(FileFlows, CloseQuestionAndClosedState)
     EXPECT_EQ(f.m_frame->Title(), "Rapid prototyping");
     EXPECT_FALSE(f.m_frame->Action(ID_CLOSE_CLI)->isEnabled());
     // Nothing open: nothing is asked, and the command is greyed.
-    EXPECT_FALSE(f.m_frame->OnCloseCli());
+    EXPECT_FALSE(f.m_frame->Files().CloseCli());
     EXPECT_FALSE(f.m_frame->RunCommand(ID_CLOSE_CLI));
     EXPECT_EQ(f.m_platform.m_messages.size(), 2u);
 }
@@ -289,9 +289,9 @@ TEST_F(FileFlows, OpenSslLeavesDocumentTitleStatusAndBar)
         EXPECT_FLOAT_EQ(doc.m_centre.m_y, 12.7f);
         EXPECT_EQ(frame.Title(), "Rapid prototyping " + m_ssl);
         EXPECT_EQ(Panes(frame), (std::vector<std::string>{"Opening SSL file", "", "Total Layer:3", ""}));
-        EXPECT_TRUE(frame.m_bSslBar);
-        EXPECT_FALSE(frame.m_bCliBar);
-        EXPECT_EQ(frame.m_nSslLayer, 0u);
+        EXPECT_TRUE(frame.Preview(FileKind::Ssl).BarShown());
+        EXPECT_FALSE(frame.Preview(FileKind::Cli).BarShown());
+        EXPECT_EQ(frame.Preview(FileKind::Ssl).Layer(), 0u);
     }
     EXPECT_EQ(f.m_dialogs.m_asked.back(), "ssl Data Files (*.ssl)|*.ssl||");
     EXPECT_GE(f.m_platform.m_progressOpened, 1);   // the verification ran once
@@ -316,7 +316,7 @@ TEST_F(FileFlows, OpenCliBesideAKeptSslFileAndSliceToggle)
     EXPECT_TRUE(f.m_doc.m_cli.m_data.m_bLoaded);
     // The kind recomputed from the open flags: CLI wins over SSL.
     f.m_doc.m_nFileKind = FileKind::None;
-    f.m_frame->UpdateFileKind();
+    f.m_frame->Doc().UpdateFileKind();
     EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Cli);
     // Closing the SSL file leaves the CLI file open.
     f.m_platform.Answer(MsgAnswer::Yes);
@@ -340,7 +340,7 @@ TEST_F(FileFlows, OpenCliGoesOnWhenTheUserKeepsTheOpenFile)
     EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Cli);
     EXPECT_EQ(f.m_frame->m_nTopologyReply, PROMPT_GO_ON);   // nothing was closed
     EXPECT_TRUE(f.m_frame->Action(ID_CLOSE_SPF)->isEnabled());
-    f.m_frame->UpdateFileKind();
+    f.m_frame->Doc().UpdateFileKind();
     EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Cli);
 }
 
@@ -367,8 +367,8 @@ TEST_F(FileFlows, ImportClosesTheOpenFileWhenAllowed)
     EXPECT_TRUE(f.m_doc.m_spf.m_bOpen);
     EXPECT_EQ(f.m_frame->m_nTopologyReply, PROMPT_ASK);
     EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Spf);
-    EXPECT_TRUE(f.m_frame->m_bSpfBar);
-    EXPECT_FALSE(f.m_frame->m_bCliBar);
+    EXPECT_TRUE(f.m_frame->Preview(FileKind::Spf).BarShown());
+    EXPECT_FALSE(f.m_frame->Preview(FileKind::Cli).BarShown());
 }
 
 TEST_F(FileFlows, CommandLineOpensByKind)
@@ -376,7 +376,7 @@ TEST_F(FileFlows, CommandLineOpensByKind)
     EXPECT_TRUE(f.m_frame->OpenFromCommandLine(m_cli));
     EXPECT_TRUE(f.m_doc.m_cli.m_bOpen);
     EXPECT_EQ(f.m_doc.m_nFileKind, FileKind::Cli);
-    EXPECT_TRUE(f.m_frame->m_bCliBar);
+    EXPECT_TRUE(f.m_frame->Preview(FileKind::Cli).BarShown());
     EXPECT_FALSE(f.m_frame->OpenFromCommandLine(m_dir.File("notes.txt")));
     ASSERT_EQ(f.m_platform.m_messages.size(), 1u);
     EXPECT_EQ(f.m_platform.m_messages[0].text, "The file format error\n" + m_dir.File("notes.txt"));

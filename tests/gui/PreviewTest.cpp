@@ -28,36 +28,36 @@ TEST_F(Previews, CliPreviewStepsToTheEnd)
     EXPECT_FALSE(frame.CommandState(ID_CLI_NEXT).enabled);   // before the first step
 
     ASSERT_TRUE(frame.RunCommand(ID_CLI_START));
-    EXPECT_TRUE(frame.m_bCliRunning);
+    EXPECT_TRUE(frame.Preview(FileKind::Cli).Running());
     EXPECT_FALSE(frame.CommandState(ID_CLI_START).enabled);
     ASSERT_TRUE(frame.RunCommand(ID_CLI_PAUSE));
-    EXPECT_FALSE(frame.m_bCliRunning);
+    EXPECT_FALSE(frame.Preview(FileKind::Cli).Running());
 
-    frame.OnTimer(2);
-    EXPECT_EQ(frame.m_nCliLayer, 1u);
+    frame.OnTimer(FileKind::Cli);
+    EXPECT_EQ(frame.Preview(FileKind::Cli).Layer(), 1u);
     EXPECT_EQ(f.m_doc.m_cli.m_data.m_layers.size(), 1u);
     EXPECT_EQ(Panes(), (std::vector<std::string>{"Reading slice file...", "Cost Time: 0:0:0", "Total Layer:2", "Current Layer:1"}));
     EXPECT_TRUE(frame.CommandState(ID_CLI_STOP).enabled);
     ASSERT_TRUE(frame.RunCommand(ID_CLI_NEXT));   // one posted step
-    EXPECT_EQ(frame.m_nCliLayer, 1u);
+    EXPECT_EQ(frame.Preview(FileKind::Cli).Layer(), 1u);
     QApplication::processEvents();
-    EXPECT_EQ(frame.m_nCliLayer, 2u);
+    EXPECT_EQ(frame.Preview(FileKind::Cli).Layer(), 2u);
     EXPECT_EQ(f.m_doc.m_cli.m_data.m_layers.size(), 1u);   // the layer replaces the previous one
     EXPECT_FALSE(frame.CommandState(ID_CLI_NEXT).enabled);  // after the last layer
 
-    frame.OnTimer(2);
+    frame.OnTimer(FileKind::Cli);
     EXPECT_EQ(Panes(), (std::vector<std::string>{"Read file finish!", "Cost Time: 0:0:0", "Total Layer:2", "Current Layer:2"}));
-    EXPECT_FALSE(frame.m_bCliBar);
+    EXPECT_FALSE(frame.Preview(FileKind::Cli).BarShown());
     EXPECT_TRUE(frame.m_wndCliBar->isHidden());
     EXPECT_FALSE(f.m_doc.m_cli.m_data.m_bFileOpen);
 
     // A start after the end rewinds to the first layer.
     ASSERT_TRUE(frame.RunCommand(ID_CLI_START));
-    frame.OnTimer(2);
-    EXPECT_EQ(frame.m_nCliLayer, 1u);
+    frame.OnTimer(FileKind::Cli);
+    EXPECT_EQ(frame.Preview(FileKind::Cli).Layer(), 1u);
     ASSERT_TRUE(frame.RunCommand(ID_CLI_STOP));
-    EXPECT_EQ(frame.m_nCliLayer, 0u);
-    EXPECT_FALSE(frame.m_bCliRunning);
+    EXPECT_EQ(frame.Preview(FileKind::Cli).Layer(), 0u);
+    EXPECT_FALSE(frame.Preview(FileKind::Cli).Running());
 }
 
 TEST_F(Previews, ClosingTheFileEndsARunningPreview)
@@ -66,12 +66,12 @@ TEST_F(Previews, ClosingTheFileEndsARunningPreview)
     WriteSquareCli(path, 3, 0.0f, 0.0f, 10.0f, 10.0f);
     ASSERT_TRUE(f.m_frame->OpenFromCommandLine(path));
     ASSERT_TRUE(f.m_frame->RunCommand(ID_CLI_START));
-    f.m_frame->OnTimer(2);
+    f.m_frame->OnTimer(FileKind::Cli);
     f.m_platform.Answer(MsgAnswer::Yes);
     ASSERT_TRUE(f.m_frame->RunCommand(ID_CLOSE_CLI));
-    EXPECT_TRUE(f.m_frame->m_bCliRunning);
-    f.m_frame->OnTimer(2);
-    EXPECT_FALSE(f.m_frame->m_bCliRunning);
+    EXPECT_TRUE(f.m_frame->Preview(FileKind::Cli).Running());
+    f.m_frame->OnTimer(FileKind::Cli);
+    EXPECT_FALSE(f.m_frame->Preview(FileKind::Cli).Running());
     EXPECT_EQ(f.m_frame->PaneText(0), "Read file finish!");
 }
 
@@ -81,7 +81,7 @@ TEST_F(Previews, SslPreviewShowsTotalWithoutColon)
     WriteSquareSsl(path, 12, 1.0f);
     ASSERT_TRUE(f.m_frame->OpenFromCommandLine(path));
     ASSERT_TRUE(f.m_frame->RunCommand(ID_SSL_START));
-    f.m_frame->OnTimer(1);
+    f.m_frame->OnTimer(FileKind::Ssl);
     EXPECT_EQ(f.m_frame->PaneText(2), "Total Layer12");
     EXPECT_EQ(f.m_frame->PaneText(3), "Current Layer:1");
     EXPECT_EQ(f.m_doc.m_ssl.m_data.m_layers.size(), 1u);
@@ -100,30 +100,30 @@ TEST_F(Previews, SpfPreviewFollowsTheRange)
     spf.m_nToLayer = 7;
     ASSERT_TRUE(frame.RunCommand(ID_SPF_START));
     std::vector<std::uint32_t> shown;
-    for (int i = 0; i < 8 && frame.m_bSpfRunning; ++i) {
-        frame.OnTimer(3);
-        if (frame.m_bSpfRunning)
-            shown.push_back(frame.m_nSpfLayer);
+    for (int i = 0; i < 8 && frame.Preview(FileKind::Spf).Running(); ++i) {
+        frame.OnTimer(FileKind::Spf);
+        if (frame.Preview(FileKind::Spf).Running())
+            shown.push_back(frame.Preview(FileKind::Spf).Layer());
     }
     EXPECT_EQ(shown, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(frame.PaneText(0), "Read file finish!");
 
     ASSERT_TRUE(frame.RunCommand(ID_SPF_START));   // starts again at the range
-    frame.OnTimer(3);
-    frame.OnTimer(3);
-    EXPECT_EQ(frame.m_nSpfLayer, 6u);
+    frame.OnTimer(FileKind::Spf);
+    frame.OnTimer(FileKind::Spf);
+    EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), 6u);
     EXPECT_EQ(frame.PaneText(2), "Total Layer:10");
     EXPECT_FALSE(spf.m_planes.empty());
     ASSERT_TRUE(frame.RunCommand(ID_SPF_PAUSE));
     ASSERT_TRUE(frame.RunCommand(ID_SPF_PREVIOUS));
     QApplication::processEvents();
-    EXPECT_EQ(frame.m_nSpfLayer, 5u);
+    EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), 5u);
     EXPECT_FALSE(frame.CommandState(ID_SPF_PREVIOUS).enabled);
     EXPECT_FALSE(frame.CommandState(ID_SPF_STOP).enabled);   // paused at the range start
     EXPECT_FALSE(frame.CommandState(ID_SPF_NEXT).enabled);
     ASSERT_TRUE(frame.RunCommand(ID_SPF_START));
     ASSERT_TRUE(frame.RunCommand(ID_SPF_STOP));
-    EXPECT_EQ(frame.m_nSpfLayer, 4u);
+    EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), 4u);
 }
 
 TEST_F(Previews, SpfStepWaitsUntilTheSimulationHasDrawnTheLayer)
@@ -135,48 +135,48 @@ TEST_F(Previews, SpfStepWaitsUntilTheSimulationHasDrawnTheLayer)
     CVemoView& view = frame.View();
     ASSERT_TRUE(frame.RunCommand(ID_SIMULATION));
     ASSERT_TRUE(frame.RunCommand(ID_SPF_START));
-    frame.OnTimer(3);   // the sample's blank first layer has nothing to draw
+    frame.OnTimer(FileKind::Spf);   // the sample's blank first layer has nothing to draw
     EXPECT_FALSE(view.SimulationRunning());
-    frame.OnTimer(3);
-    ASSERT_EQ(frame.m_nSpfLayer, 2u);
+    frame.OnTimer(FileKind::Spf);
+    ASSERT_EQ(frame.Preview(FileKind::Spf).Layer(), 2u);
     ASSERT_TRUE(view.SimulationRunning());
     ASSERT_GT(view.SimulationTotal(), 1);
 
     // Ticks while the layer is being drawn wait; they do not pile up.
-    frame.OnTimer(3);
-    frame.OnTimer(3);
-    EXPECT_EQ(frame.m_nSpfLayer, 2u);
-    EXPECT_TRUE(frame.StepWaiting(3));
+    frame.OnTimer(FileKind::Spf);
+    frame.OnTimer(FileKind::Spf);
+    EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), 2u);
+    EXPECT_TRUE(frame.StepWaiting(FileKind::Spf));
     while (view.SimulationShown() < view.SimulationTotal() - 1)
         view.SimulationStep();
     QApplication::processEvents();
-    EXPECT_EQ(frame.m_nSpfLayer, 2u);   // one line still to draw
+    EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), 2u);   // one line still to draw
     view.SimulationStep();
     EXPECT_FALSE(view.SimulationRunning());
     QApplication::processEvents();
-    EXPECT_EQ(frame.m_nSpfLayer, 3u);   // the waiting step, once
-    EXPECT_FALSE(frame.StepWaiting(3));
+    EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), 3u);   // the waiting step, once
+    EXPECT_FALSE(frame.StepWaiting(FileKind::Spf));
     EXPECT_EQ(frame.PaneText(3), "Current Layer:3");
     EXPECT_TRUE(view.SimulationRunning());   // the next layer from its first line
     EXPECT_EQ(view.SimulationShown(), 0);
 
     // A pause drops the tick that was waiting; a posted next step waits too.
-    frame.OnTimer(3);
+    frame.OnTimer(FileKind::Spf);
     ASSERT_TRUE(frame.RunCommand(ID_SPF_PAUSE));
-    EXPECT_FALSE(frame.StepWaiting(3));
+    EXPECT_FALSE(frame.StepWaiting(FileKind::Spf));
     ASSERT_TRUE(frame.RunCommand(ID_SPF_NEXT));
     QApplication::processEvents();
-    EXPECT_TRUE(frame.StepWaiting(3));
+    EXPECT_TRUE(frame.StepWaiting(FileKind::Spf));
     while (view.SimulationRunning())
         view.SimulationStep();
     QApplication::processEvents();
-    EXPECT_EQ(frame.m_nSpfLayer, 4u);
+    EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), 4u);
 
     // Without simulation mode every tick steps at once.
     ASSERT_TRUE(frame.RunCommand(ID_SIMULATION));
     ASSERT_TRUE(frame.RunCommand(ID_SPF_PREVIOUS));
     QApplication::processEvents();
-    EXPECT_EQ(frame.m_nSpfLayer, 3u);
+    EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), 3u);
     EXPECT_FALSE(view.SimulationRunning());
 }
 
@@ -231,11 +231,11 @@ TEST_F(Previews, SpfStateTable)
     };
 
     auto state = [&] {
-        if (frame.m_bSpfRunning)
+        if (frame.Preview(FileKind::Spf).Running())
             return "running";
         const std::uint32_t end = std::min<std::uint32_t>(spf.m_nLayerCount, spf.m_nToLayer);
         // At rest: where the import or a stop left the counter, or past the end.
-        const std::uint32_t n = frame.m_nSpfLayer;
+        const std::uint32_t n = frame.Preview(FileKind::Spf).Layer();
         return n == 0 || n + 1 == spf.m_nFromLayer || n >= end ? "idle" : "paused";
     };
     int line = 0;
@@ -244,7 +244,7 @@ TEST_F(Previews, SpfStateTable)
         switch (r.action) {
         case Range: ASSERT_TRUE(frame.RunCommand(ID_SPF_RANGE)); break;
         case Start: ASSERT_TRUE(frame.RunCommand(ID_SPF_START)); break;
-        case Tick: frame.OnTimer(3); break;
+        case Tick: frame.OnTimer(FileKind::Spf); break;
         case Pause: ASSERT_TRUE(frame.RunCommand(ID_SPF_PAUSE)); break;
         case Previous: ASSERT_TRUE(frame.RunCommand(ID_SPF_PREVIOUS)); break;
         case Next: ASSERT_TRUE(frame.RunCommand(ID_SPF_NEXT)); break;
@@ -257,7 +257,7 @@ TEST_F(Previews, SpfStateTable)
         if (r.action == Previous || r.action == Next)
             QApplication::processEvents();   // the posted step
         EXPECT_STREQ(state(), r.state);
-        EXPECT_EQ(frame.m_nSpfLayer, r.counter);
+        EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), r.counter);
         if (r.pane0) {
             EXPECT_EQ(frame.PaneText(0), r.pane0);
         }

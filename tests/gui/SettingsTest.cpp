@@ -106,7 +106,7 @@ TEST(SettingsDialogs, CommandsWriteTheirSettings)
     ASSERT_TRUE(frame.RunCommand(ID_SPF_START));
     ASSERT_TRUE(frame.RunCommand(ID_DELAY_TIME));
     EXPECT_EQ(frame.m_nDelay, 250);
-    EXPECT_TRUE(frame.m_bSpfRunning);   // restarted under the new interval
+    EXPECT_TRUE(frame.Preview(FileKind::Spf).Running());   // restarted under the new interval
     ASSERT_TRUE(frame.RunCommand(ID_SPF_PAUSE));
 
     // The range shows the file's layer count as "to" and is cut to it.

@@ -96,7 +96,7 @@ TEST_F(EditingTools, ContourFilesOfTheOpenKind)
 
     // Contour files are read and drawn with the main file.
     ASSERT_TRUE(f.m_frame->RunCommand(ID_CLI_START));
-    f.m_frame->OnTimer(2);
+    f.m_frame->OnTimer(FileKind::Cli);
     EXPECT_EQ(f.m_doc.m_cliContours[1]->m_data.m_layers.size(), 1u);
     CRecordingSurface surface;
     f.m_frame->View().Draw(surface, 800, 600);
@@ -115,10 +115,10 @@ TEST_F(EditingTools, ReplaceTheCurrentCliLayer)
     ASSERT_TRUE(f.m_frame->OpenFromCommandLine(part));
     EXPECT_FALSE(f.m_frame->CommandState(ID_REPLACE_LAYER).enabled);   // preview at layer 0
     ASSERT_TRUE(f.m_frame->RunCommand(ID_CLI_START));
-    f.m_frame->OnTimer(2);
-    f.m_frame->OnTimer(2);
+    f.m_frame->OnTimer(FileKind::Cli);
+    f.m_frame->OnTimer(FileKind::Cli);
     ASSERT_TRUE(f.m_frame->RunCommand(ID_CLI_PAUSE));
-    EXPECT_EQ(f.m_frame->m_nCliLayer, 2u);
+    EXPECT_EQ(f.m_frame->Preview(FileKind::Cli).Layer(), 2u);
     f.m_platform.Answer(MsgAnswer::Yes);
     ASSERT_TRUE(f.m_frame->RunCommand(ID_REPLACE_LAYER));
     ASSERT_EQ(f.m_platform.m_messages.size(), 1u);
