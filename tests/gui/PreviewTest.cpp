@@ -88,6 +88,76 @@ TEST_F(Previews, SslPreviewShowsTotalWithoutColon)
     EXPECT_TRUE(f.m_frame->CommandState(ID_SHOW_SLICE).enabled);
 }
 
+// A clock on which every reading of the seconds is one second after the one
+// before: each layer a preview reads adds one second to its reading time.
+class CSecondPerReadingClock : public IClock {
+public:
+    std::int64_t NowSeconds() override { return ++m_seconds; }
+    std::int64_t NowMilliseconds() override { return m_seconds * 1000; }
+    void SleepMs(int) override {}
+    void Today(int& year, int& month, int& day) override { year = 2024, month = 5, day = 6; }
+    std::int64_t m_seconds = 0;
+};
+
+// The three previews run on one controller; per kind: its timer, its texts,
+// and what a restart after a pause does to the reading time (SSL and CLI keep
+// it, SPF begins it again). A stop always begins it again.
+TEST_F(Previews, EachKindReadsCountsAndTimesItsOwnLayers)
+{
+    const std::string ssl = m_dir.File("part.ssl");
+    const std::string cli = m_dir.File("part.cli");
+    const std::string spf = m_dir.File("ring.spf");
+    WriteSquareSsl(ssl, 5, 1.0f);
+    WriteSquareCli(cli, 5, 0.0f, 0.0f, 10.0f, 10.0f);
+    ASSERT_TRUE(WriteSampleSpf(spf, 5));
+    CMainFrame& frame = *f.m_frame;
+    for (const std::string& path : {ssl, cli, spf})   // all three open side by side
+        ASSERT_TRUE(frame.OpenFromCommandLine(path));
+    CSecondPerReadingClock clock;
+    const CScopedPlatform scope(CPlatform{&f.m_platform, &f.m_platform, &frame, &clock});
+
+    struct Case {
+        FileKind kind;
+        int start, pause, stop;
+        const char* reading;
+        const char* total;
+        const char* timeAfterResume;   // two layers, a pause, a start and one more layer
+    };
+    for (const Case& c : {Case{FileKind::Ssl, ID_SSL_START, ID_SSL_PAUSE, ID_SSL_STOP, "Reading slice file...", "Total Layer5", "Cost Time: 0:0:3"},
+                          Case{FileKind::Cli, ID_CLI_START, ID_CLI_PAUSE, ID_CLI_STOP, "Reading slice file...", "Total Layer:5", "Cost Time: 0:0:3"},
+                          Case{FileKind::Spf, ID_SPF_START, ID_SPF_PAUSE, ID_SPF_STOP, "Reading file...", "Total Layer:5", "Cost Time: 0:0:1"}}) {
+        SCOPED_TRACE(FileKindName(c.kind));
+        const CPreviewController& preview = frame.Preview(c.kind);
+        EXPECT_EQ(preview.TimerId(), static_cast<int>(c.kind));
+        ASSERT_TRUE(frame.RunCommand(c.start));
+        EXPECT_TRUE(preview.Running());
+        EXPECT_EQ(preview.TimerHandle(), static_cast<int>(c.kind));
+        frame.OnTimer(c.kind);
+        frame.OnTimer(c.kind);
+        EXPECT_EQ(preview.Layer(), 2u);
+        EXPECT_EQ(Panes(), (std::vector<std::string>{c.reading, "Cost Time: 0:0:2", c.total, "Current Layer:2"}));
+        ASSERT_TRUE(frame.RunCommand(c.pause));
+        ASSERT_TRUE(frame.RunCommand(c.start));
+        frame.OnTimer(c.kind);
+        EXPECT_EQ(preview.Layer(), 3u);
+        EXPECT_EQ(frame.PaneText(1), c.timeAfterResume);
+
+        ASSERT_TRUE(frame.RunCommand(c.stop));
+        EXPECT_FALSE(preview.Running());
+        EXPECT_FALSE(preview.BarShown());
+        EXPECT_EQ(preview.Layer(), 0u);
+        ASSERT_TRUE(frame.RunCommand(c.start));
+        frame.OnTimer(c.kind);
+        EXPECT_EQ(preview.Layer(), 1u);
+        EXPECT_EQ(frame.PaneText(1), "Cost Time: 0:0:1");
+        ASSERT_TRUE(frame.RunCommand(c.pause));
+    }
+    // Each tick read only its own kind: every holder stands on its own layer.
+    EXPECT_EQ(f.m_doc.m_ssl.m_data.m_layers.size(), 1u);
+    EXPECT_EQ(f.m_doc.m_cli.m_data.m_layers.size(), 1u);
+    EXPECT_EQ(f.m_doc.m_spf.m_data.m_planes.size(), 1u);
+}
+
 TEST_F(Previews, SpfPreviewFollowsTheRange)
 {
     const std::string path = m_dir.File("ring.spf");
