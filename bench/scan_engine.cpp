@@ -65,7 +65,7 @@ void Run(benchmark::State& state, CSlice& slice, float hatch, int strategy)
 {
     CScanContext ctx;
     ctx.m_hatchSpace = hatch;
-    ctx.m_nFileKind = 2;
+    ctx.m_nFileKind = FileKind::Cli;
     ctx.m_slices = {&slice};
     std::size_t vectors = 0;
     for (auto _ : state) {
@@ -113,7 +113,7 @@ void BM_NearestVector_40k(benchmark::State& state)
     auto slice = Plate(200.0f, 20, 4.75f);
     CScanContext ctx;
     ctx.m_hatchSpace = 0.1f;
-    ctx.m_nFileKind = 2;
+    ctx.m_nFileKind = FileKind::Cli;
     ctx.m_slices = {slice.get()};
     CScan::HatchLayer(ctx);
     const std::vector<C2DLine> pool = ctx.m_planes.at(0).m_paths.at(0).m_vectors;
@@ -145,7 +145,7 @@ void BM_DrawPlate_40k_1600x1000(benchmark::State& state)
     auto slice = Plate(200.0f, 20, 4.75f);
     CScanContext ctx;
     ctx.m_hatchSpace = 0.1f;
-    ctx.m_nFileKind = 2;
+    ctx.m_nFileKind = FileKind::Cli;
     ctx.m_slices = {slice.get()};
     CScan::HatchLayer(ctx);
     CScan::OrderLayer(ctx, PATH_DEPTH_EXTENT);

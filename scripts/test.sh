@@ -4,15 +4,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-jobs=$(nproc)
 
+# Warnings fail these builds; the check target builds the test programs before it runs them.
 echo "== unit tests"
-VEMO_BUILD_DIR="$root/build" "$root/scripts/build.sh" -DVEMO_BUILD_TESTS=ON -DVEMO_BUILD_APP=ON
-(cd "$root/build" && ctest --output-on-failure -j "$jobs")
+VEMO_BUILD_DIR="$root/build" "$root/scripts/build.sh" -DVEMO_BUILD_TESTS=ON -DVEMO_BUILD_APP=ON -DVEMO_WERROR=ON
+cmake --build "$root/build" --target check
 
 echo "== unit tests under AddressSanitizer and UBSan"
-VEMO_BUILD_DIR="$root/build-asan" VEMO_BUILD_TYPE=Debug "$root/scripts/build.sh" -DVEMO_BUILD_TESTS=ON -DVEMO_SANITIZE=ON -DVEMO_BUILD_APP=ON
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+VEMO_BUILD_DIR="$root/build-asan" VEMO_BUILD_TYPE=Debug "$root/scripts/build.sh" -DVEMO_BUILD_TESTS=ON -DVEMO_SANITIZE=ON -DVEMO_BUILD_APP=ON -DVEMO_WERROR=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 cmake --build "$root/build-asan" --target check
 
 if [ -d "$root/fuzz" ] && ls "$root"/fuzz/*.cpp >/dev/null 2>&1; then
   echo "== fuzzers (bounded)"

@@ -223,8 +223,9 @@ TEST(SslTokens, NumbersTakeTheWholeTokenInCSyntax)
     for (const Case& c : cases) {
         float v = -7.0f;
         EXPECT_EQ(ParseSslNumber(c.token, v), c.ok) << c.token;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.token;
+        }
     }
     float v = 0;
     EXPECT_TRUE(ParseSslNumber("nan", v));
