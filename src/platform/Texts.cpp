@@ -15,6 +15,7 @@ const TextEntry kTexts[] = {
 #include "platform/texts/Scan.inc"
 #include "platform/texts/Spf.inc"
 #include "platform/texts/Job.inc"
+#include "platform/texts/Stats.inc"
 #include "platform/texts/Tool.inc"
 #include "platform/texts/App.inc"
 };

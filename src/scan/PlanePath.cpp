@@ -249,6 +249,11 @@ void DrawVectors(const std::vector<C2DLine>& list, int pause, IDrawSurface& surf
 
 } // namespace
 
+bool IsConnectedStep(const C2DPoint& end, const C2DPoint& start, int orientation, float hatchSpace)
+{
+    return Connected(end, start, orientation, hatchSpace);
+}
+
 void CPlanePath::BuildVectors(float hatchSpace, int orientation)
 {
     std::size_t pairs = 0;

@@ -17,6 +17,11 @@ enum : int {
     PATH_DEPTH_EXTENT = 4,   // "Depth-Extent together"
 };
 
+// The connection test of connected hatches: the step from end (the end of one
+// vector) to start (the start of the next) stays in the same grid column and
+// crosses exactly one hatch space. orientation 0 X, 1 Y.
+bool IsConnectedStep(const C2DPoint& end, const C2DPoint& start, int orientation, float hatchSpace);
+
 // The scan lines and hatch vectors of one outer contour (with its holes) in
 // one slice, and the order in which the laser scans them.
 //
