@@ -60,6 +60,8 @@ struct ScanStatsTotals {
     double jumpMm = 0.0;
     std::uint64_t jumps = 0;
     double seconds = 0.0;
+
+    double LaserOnMm() const { return hatchMm + contourMm; }
 };
 
 // Every layer's row and the totals, with the parameters of the estimate.

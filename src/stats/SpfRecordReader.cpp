@@ -55,9 +55,12 @@ SpfReadStatus CSpfRecordReader::ReadHeader()
     if (!m_header.ReadHeader(*m_stream))
         return SpfReadStatus::NotAnSpf;
     // Layer heights come from the thickness, fixed-layout coordinates from
-    // the unit: a value that is no number would turn every figure into one.
+    // the unit: values that make a height or a coordinate no finite number
+    // would turn every figure into one.
     const bool fixed = m_header.m_taggedLayout != 1;
-    if (!std::isfinite(m_header.m_thickness) || (fixed && !std::isfinite(m_header.m_hatchSpace))) {
+    const float lastZ = LayerZ(m_header.m_nLayerCount > 0 ? m_header.m_nLayerCount : 1);
+    const float widest = static_cast<float>(0xFFFF) * m_header.m_hatchSpace;
+    if (!std::isfinite(m_header.m_thickness) || !std::isfinite(lastZ) || (fixed && !std::isfinite(widest))) {
         m_header.m_nLayerCount = 0;
         return SpfReadStatus::NotAnSpf;
     }
