@@ -19,16 +19,17 @@ namespace {
 // Series colours (a palette that stays apart in print and for most colour-blind readers).
 constexpr std::uint32_t kTimeColour = 0x1F77B4;
 constexpr std::uint32_t kLaserOnColour = 0xD62728;
+constexpr std::uint32_t kContourColour = 0x8C564B;
 constexpr std::uint32_t kJumpColour = 0x2CA02C;
 // Layers up to this count get a marker each.
 constexpr std::size_t kMarkerLayers = 60;
 
-// Layout of the picture, in picture units (the default size is 960 x 680).
+// Layout of the picture, in picture units (the default size is 960 x 800).
 constexpr double kLeft = 92.0;
 constexpr double kRight = 28.0;
 constexpr double kTop = 104.0;
 constexpr double kBottom = 62.0;
-constexpr double kPanelGap = 50.0;
+constexpr double kPanelGap = 46.0;
 
 std::string Replace(std::string text, const std::vector<std::string>& values)
 {
@@ -151,8 +152,7 @@ struct Painter {
     }
 };
 
-void DrawPanel(const Painter& p, const CStatsPlot& plot, const CStatsPlot::Panel& panel, const std::string& heading,
-               bool xLabels)
+void DrawPanel(const Painter& p, const CStatsPlot& plot, const CStatsPlot::Panel& panel, bool xLabels)
 {
     cairo_t* cr = p.cr;
     const CStatsPlot::Rect& f = panel.frame;
@@ -216,7 +216,7 @@ void DrawPanel(const Painter& p, const CStatsPlot& plot, const CStatsPlot::Panel
     // Heading on the left above the frame, legend on the right.
     const double top = f.y - 10;
     p.Font(13.5, true);
-    p.Text(heading, f.x, top, Align::Left);
+    p.Text(panel.heading, f.x, top, Align::Left);
     p.Font(12, false);
     double x = f.x + f.w;
     for (auto it = panel.series.rbegin(); it != panel.series.rend(); ++it) {
@@ -323,34 +323,47 @@ void CStatsPlot::Layout(const ScanStatsReport& report)
     m_xMin = zMin;
     m_xMax = zMax;
 
-    const double w = m_options.width, h = m_options.height;
-    const double plotW = std::max(10.0, w - kLeft - kRight);
-    const double panelH = std::max(10.0, (h - kTop - kBottom - kPanelGap) / 2);
-    const Rect frames[2] = {{kLeft, kTop, plotW, panelH}, {kLeft, kTop + panelH + kPanelGap, plotW, panelH}};
-    auto toX = [&](double z) { return kLeft + (z - zMin) / (zMax - zMin) * plotW; };
-
-    double xStep = 1.0;
-    for (double v : NiceTicks(zMin, zMax, 8, xStep))
-        m_xTicks.push_back({toX(v), v, TickLabel(v, xStep)});
-
     using Value = double (*)(const LayerScanStats&);
     struct SeriesSpec {
         const char* key;
         std::uint32_t rgb;
         Value value;
     };
-    const std::vector<SeriesSpec> specs[2] = {
-        {{"StatsSeriesTime", kTimeColour, [](const LayerScanStats& l) { return l.seconds; }}},
-        {{"StatsSeriesLaserOn", kLaserOnColour, [](const LayerScanStats& l) { return l.LaserOnMm(); }},
-         {"StatsSeriesJump", kJumpColour, [](const LayerScanStats& l) { return l.jumpMm; }}}};
-    const char* yLabels[2] = {"StatsPlotTimeAxis", "StatsPlotLengthAxis"};
+    struct PanelSpec {
+        const char* heading;
+        const char* yLabel;
+        std::vector<SeriesSpec> series;
+    };
+    std::vector<PanelSpec> specs = {
+        {"StatsPlotTimePanel", "StatsPlotTimeAxis",
+         {{"StatsSeriesTime", kTimeColour, [](const LayerScanStats& l) { return l.seconds; }}}},
+        {"StatsPlotLaserPanel", "StatsPlotLengthAxis",
+         {{"StatsSeriesLaserOn", kLaserOnColour, [](const LayerScanStats& l) { return l.LaserOnMm(); }}}},
+        {"StatsPlotJumpPanel", "StatsPlotLengthAxis",
+         {{"StatsSeriesJump", kJumpColour, [](const LayerScanStats& l) { return l.jumpMm; }}}},
+    };
+    // The contour part of the laser-on length, when contours are scanned at all.
+    if (report.total.contourMm > 0.0)
+        specs[1].series.push_back(
+            {"StatsSeriesContour", kContourColour, [](const LayerScanStats& l) { return l.contourMm; }});
 
-    for (int k = 0; k < 2; ++k) {
+    const double w = m_options.width, h = m_options.height;
+    const double plotW = std::max(10.0, w - kLeft - kRight);
+    const double count = static_cast<double>(specs.size());
+    const double panelH = std::max(10.0, (h - kTop - kBottom - kPanelGap * (count - 1)) / count);
+    auto toX = [&](double z) { return kLeft + (z - zMin) / (zMax - zMin) * plotW; };
+
+    double xStep = 1.0;
+    for (double v : NiceTicks(zMin, zMax, 8, xStep))
+        m_xTicks.push_back({toX(v), v, TickLabel(v, xStep)});
+
+    for (std::size_t k = 0; k < specs.size(); ++k) {
         Panel panel;
-        panel.frame = frames[k];
-        panel.yLabel = TrIn(yLabels[k], zh);
+        panel.frame = {kLeft, kTop + static_cast<double>(k) * (panelH + kPanelGap), plotW, panelH};
+        panel.heading = TrIn(specs[k].heading, zh);
+        panel.yLabel = TrIn(specs[k].yLabel, zh);
         double top = 0.0;
-        for (const SeriesSpec& spec : specs[k])
+        for (const SeriesSpec& spec : specs[k].series)
             for (const LayerScanStats& l : report.layers) {
                 const double v = spec.value(l);
                 if (std::isfinite(v))
@@ -364,7 +377,7 @@ void CStatsPlot::Layout(const ScanStatsReport& report)
         double tickStep = 1.0;
         for (double v : NiceTicks(0.0, panel.yMax, 5, tickStep))
             panel.yTicks.push_back({toY(v), v, TickLabel(v, tickStep)});
-        for (const SeriesSpec& spec : specs[k]) {
+        for (const SeriesSpec& spec : specs[k].series) {
             Series s;
             s.label = TrIn(spec.key, zh);
             s.rgb = spec.rgb;
@@ -424,9 +437,8 @@ bool CStatsPlot::Render(PlotFormat format, std::vector<unsigned char>& bytes) co
         p.Font(12.5, false);
         p.Text(m_subtitle, w / 2, 58, Align::Centre);
 
-        const char* headings[2] = {"StatsPlotTimePanel", "StatsPlotLengthPanel"};
         for (std::size_t k = 0; k < m_panels.size(); ++k)
-            DrawPanel(p, *this, m_panels[k], TrIn(headings[k % 2], m_options.chinese), k + 1 == m_panels.size());
+            DrawPanel(p, *this, m_panels[k], k + 1 == m_panels.size());
 
         if (!m_panels.empty()) {
             const Rect& last = m_panels.back().frame;

@@ -21,17 +21,18 @@ const char* PlotStatusTextKey(PlotStatus status);
 
 struct PlotOptions {
     double width = 960.0;     // picture size: points in SVG and PDF, pixels in PNG before pngScale
-    double height = 680.0;
+    double height = 800.0;
     double pngScale = 1.5;    // PNG pixels per point
     bool chinese = false;     // the language of the texts
     std::string subject;      // named in the title when not empty (the file name)
 };
 
-// The chart of a build estimate, against the layer height z: the estimated
-// time per layer in the upper panel, the laser-on length (hatch and contour)
-// and the jump length per layer in the lower one; a title with the build time
-// and the parameters, axes with tick labels, axis labels and a legend per
-// panel. The layout is worked out on construction (in picture coordinates,
+// The chart of a build estimate, against the layer height z, in three panels
+// over one another: the estimated time per layer, the laser-on length per
+// layer (hatch and contour, and the contour part alone when there is one),
+// the jump length per layer, each on its own scale; a title with the build
+// time and the parameters, axes with tick labels, axis labels, a heading and
+// a legend per panel. The layout is worked out on construction (in picture coordinates,
 // y down) and drawn with Cairo.
 class CStatsPlot {
 public:
@@ -51,6 +52,7 @@ public:
     };
     struct Panel {
         Rect frame;
+        std::string heading;
         std::string yLabel;
         double yMax = 1;
         std::vector<Tick> yTicks;
@@ -70,8 +72,8 @@ public:
     std::string m_xLabel;
     std::string m_note;             // shown across the panels when there is nothing to plot
     double m_xMin = 0, m_xMax = 1;  // z range, mm
-    std::vector<Tick> m_xTicks;     // shared by both panels, labelled under the lower one
-    std::vector<Panel> m_panels;    // time, lengths
+    std::vector<Tick> m_xTicks;     // shared by the panels, labelled under the lowest
+    std::vector<Panel> m_panels;    // time, laser on, jump
 
 private:
     void Layout(const ScanStatsReport& report);
