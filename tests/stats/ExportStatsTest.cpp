@@ -112,15 +112,15 @@ std::vector<LayerScanStats> PlanStats(const std::string& part, const std::string
     CScanContext ctx;
     ctx.m_hatchSpace = o.hatch;
     ctx.m_orientation = o.orientation;
-    ctx.m_nFileKind = 2;
+    ctx.m_nFileKind = FileKind::Cli;
     PromptState prompt = PROMPT_GO_ON;
     const auto n = static_cast<std::uint32_t>(cli.m_data.m_nLayers);
     for (std::uint32_t k = 1; k <= n; ++k) {
         cli.m_data.ClearLayers();
-        cli.m_data.ReadNextLayer(prompt);
+        EXPECT_NE(cli.m_data.ReadNextLayer(prompt), LayerRead::Stopped);
         if (withBorder) {
             contours.m_data.ClearLayers();
-            contours.m_data.ReadNextLayer(prompt);
+            EXPECT_NE(contours.m_data.ReadNextLayer(prompt), LayerRead::Stopped);
         }
         ctx.ClearPlanes();
         ctx.m_slices.clear();
