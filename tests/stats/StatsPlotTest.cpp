@@ -13,6 +13,17 @@
 #include <string>
 #include <vector>
 
+// Fontconfig, which Cairo asks for the fonts of the chart's text, keeps a
+// cache of matched patterns for the life of the process (the same 1 KB
+// however many charts are drawn); the leak checker is told to leave it.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+#endif
+
 namespace {
 
 // Layers with lengths that rise and fall, a peak of jumps at layer 7.
