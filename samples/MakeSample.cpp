@@ -7,6 +7,7 @@
 //                    long form, contour types left for the reader to decide
 #include "cli/CliDataDoc.h"
 #include "cli/CliLayerIo.h"
+#include "io/AtomicOutput.h"
 #include "io/FileStream.h"
 #include "layer/SslLayer.h"
 
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -108,20 +108,10 @@ bool WriteSsl(CFileStream& out)
 // Writes through a temporary file beside the target, renamed into place.
 bool WriteSample(const std::string& target, bool (*write)(CFileStream&))
 {
-    const std::string temp = target + ".tmp";
-    CFileStream out;
-    if (!out.Open(temp, CFileStream::Mode::Write)) {
-        std::fprintf(stderr, "vemo-make-sample: cannot write %s\n", temp.c_str());
-        return false;
-    }
-    bool ok = write(out);
-    ok = out.Close() && ok;
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(temp, target, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        std::fprintf(stderr, "vemo-make-sample: cannot write %s\n", target.c_str());
+    CAtomicOutput out(target);
+    if (!out.Open() || !write(out.File()) || !out.Commit()) {
+        const std::string cause = out.Describe();
+        std::fprintf(stderr, "vemo-make-sample: cannot write %s\n", cause.empty() ? target.c_str() : cause.c_str());
         return false;
     }
     std::printf("%s\n", target.c_str());

@@ -3,13 +3,13 @@
 #include "cli/CliCommandReader.h"
 #include "cli/CliHeaderText.h"
 #include "cli/CliLayerIo.h"
+#include "io/AtomicOutput.h"
+#include "io/MemoryStream.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -45,13 +45,17 @@ void Extend(float v, float& min, float& max)
         min = v;
 }
 
-// A temporary file beside the target, so that the final rename stays on one file system.
-std::string TempBeside(const std::string& target, const char* suffix) { return target + suffix; }
-
-void RemoveQuietly(const std::string& path)
+// Hatch vectors move with the contours of their layer.
+void MoveHatches(CSlice& layer, const C3DPoint& offset)
 {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
+    for (CHatch& hatch : layer.m_hatches) {
+        for (C2DLine& v : hatch.m_vectors) {
+            v.m_ptStart.m_x -= offset.m_x;
+            v.m_ptStart.m_y -= offset.m_y;
+            v.m_ptEnd.m_x -= offset.m_x;
+            v.m_ptEnd.m_y -= offset.m_y;
+        }
+    }
 }
 
 } // namespace
@@ -480,19 +484,6 @@ bool CCliDataDoc::WriteHeader(CByteStream& out) const
     return out.Seek(0) && out.WriteText(text);
 }
 
-bool CCliDataDoc::ReadRawUntilStart(CCliLayerStart& start)
-{
-    // Stray codes and records outside a layer yield no layer start; every
-    // attempt consumes input, so this ends at the end of the file.
-    while (!AtEndOfLayers()) {
-        ClearLayers();
-        ReadLayerRaw(&start);
-        if (start.started)
-            return true;
-    }
-    return false;
-}
-
 bool CCliDataDoc::WriteReadLayer(CByteStream& out, const CCliLayerStart& start, const C3DPoint* offset)
 {
     // A layer that yields nothing is still written as its layer start, so
@@ -502,26 +493,26 @@ bool CCliDataDoc::WriteReadLayer(CByteStream& out, const CCliLayerStart& start, 
         out.SeekToEnd();
         return WriteCliLayerStart(out, start.kind, z, m_fUnits);
     }
-    return WriteCliLayer(*m_layers.back(), out, start.kind, m_fUnits);
+    return WriteCliLayerRecords(*m_layers.back(), out, start.kind, m_fUnits);
 }
 
 bool CCliDataDoc::SaveAtOrigin(const std::string& path)
 {
-    const std::string temp = TempBeside(path, ".vemo.tmp");
-    CFileStream out;
-    if (!out.Open(temp, CFileStream::Mode::Write)) {
-        ShowTextMessage(5003, Tr(5002), MsgIcon::Question, MsgButtons::AbortRetryIgnore);
+    // The copy never replaces the file it is made from, nor anything that is no regular file.
+    CAtomicOutput output(path);
+    output.RefuseInput(m_strPathName);
+    if (!output.Open()) {
+        ShowMessage(
+            {output.WithCause(Tr(5003)), Tr(5002), MsgIcon::Question, MsgButtons::AbortRetryIgnore, "5003"});
         return false;
     }
     const C3DPoint offset = m_box.m_ptMin;
     m_box.m_ptMin = C3DPoint(0, 0, 0);
     m_box.m_ptMax = C3DPoint(m_box.m_ptMax.m_x - offset.m_x, m_box.m_ptMax.m_y - offset.m_y,
                              m_box.m_ptMax.m_z - offset.m_z);
-    if (!OpenLayerFile()) {
-        out.Close();
-        RemoveQuietly(temp);
+    if (!OpenLayerFile())
         return false;
-    }
+    CFileStream& out = output.File();
     bool ok = WriteHeader(out);
     for (int i = 1; ok && i <= m_nLayers; ++i) {
         ClearLayers();
@@ -529,28 +520,25 @@ bool CCliDataDoc::SaveAtOrigin(const std::string& path)
         CCliLayerStart start;
         while (!start.started && !AtEndOfLayers()) {
             ClearLayers();
-            (void)ReadNextLayer(goOn, &start);
+            // Hatch records travel with their layer, also in a layer without contours.
+            (void)ReadNextLayer(goOn, &start, CLI_READ_KEEP_HATCH_ONLY);
         }
         if (!start.started) {
             ok = false;
             break;
         }
-        if (!m_layers.empty())
+        if (!m_layers.empty()) {
             m_layers.back()->TranslateLayer(offset);
+            MoveHatches(*m_layers.back(), offset);
+        }
         ok = WriteReadLayer(out, start, &offset);
     }
     ClearLayers();
     CloseLayerFile();
-    ok = out.Close() && ok;
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(temp, path, ec);
-    if (!ok || ec) {
-        RemoveQuietly(temp);
-        ShowFileError();
-        return false;
-    }
-    return true;
+    if (ok && output.Commit())
+        return true;
+    ShowMessage({output.WithCause(Tr(5004)), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "5004"});
+    return false;
 }
 
 bool CCliDataDoc::ReplaceLayer(int n)
@@ -560,46 +548,41 @@ bool CCliDataDoc::ReplaceLayer(int n)
         return false;
     if (!OpenLayerFile())
         return false;
-    const std::string temp = TempBeside(m_strPathName, ".edit.tmp");
-    CFileStream out;
-    if (!out.Open(temp, CFileStream::Mode::Write)) {
-        ShowTextMessage(5003, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+    // The file is rewritten beside itself and replaced in one rename; a
+    // symbolic link to it stays a link, its permissions stay as they are.
+    CAtomicOutput output(m_strPathName);
+    if (!output.Open()) {
+        ShowMessage({output.WithCause(Tr(5003)), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "5003"});
         return false;
     }
+    CFileStream& out = output.File();
     bool ok = WriteHeader(out);
-    CCliLayerStart start;
-    const auto readNext = [&] { return ok && ReadRawUntilStart(start); };
+    // Every layer is copied as it is stored (records, ids and coordinates
+    // unchanged); the one held is written once more in place of layer n.
+    CCliCommandReader reader(m_file, IsText());
+    CMemoryStream held;
+    const auto readNext = [&] {
+        held = CMemoryStream();
+        return ok && CopyNextCliLayer(reader, held);
+    };
+    const auto writeHeld = [&] { return out.SeekToEnd() && out.Write(held.Bytes().data(), held.Bytes().size()); };
     for (int i = 1; ok && i <= m_nLayers; ++i) {
         if (i == n && n == 1) {
             // Layer 1 is dropped; layer 2 takes its place and its own.
-            ok = readNext() && readNext() && WriteReadLayer(out, start, nullptr) &&
-                 WriteReadLayer(out, start, nullptr);
+            ok = readNext() && readNext() && writeHeld() && writeHeld();
             ++i;
         } else if (i == n) {
             // Layer n - 1, still held, is written once more; layer n is dropped.
-            ok = WriteReadLayer(out, start, nullptr) && (n == m_nLayers || readNext());
+            ok = writeHeld() && (n == m_nLayers || readNext());
         } else {
-            ok = readNext() && WriteReadLayer(out, start, nullptr);
+            ok = readNext() && writeHeld();
         }
     }
     ClearLayers();
-    ok = out.Close() && ok;
-    if (ok) {
-        // The copy takes the original's permissions before it replaces it in one rename.
-        std::error_code ec;
-        const auto perms = std::filesystem::status(m_strPathName, ec).permissions();
-        if (!ec)
-            std::filesystem::permissions(temp, perms, ec);
-        CloseLayerFile();
-        ec.clear();
-        std::filesystem::rename(temp, m_strPathName, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        RemoveQuietly(temp);
-        ShowFileError();
-    }
     CloseLayerFile();
+    ok = ok && output.Commit();
+    if (!ok)
+        ShowMessage({output.WithCause(Tr(5004)), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "5004"});
     OpenLayerFile();
     return ok;
 }

@@ -69,9 +69,13 @@ public:
     // Structural check of the file's commands; shows its verdict.
     bool VerifyFile();
     bool WriteHeader(CByteStream& out) const;
-    // Writes a copy moved so that the part's extent starts at the origin.
+    // Writes a copy moved so that the part's extent starts at the origin:
+    // contours as ReadNextLayer cleans them, hatch records moved with them,
+    // ids kept. Refuses (with a message) a path that is this file itself or
+    // that is no regular file; the target is replaced only once complete.
     bool SaveAtOrigin(const std::string& path);
-    // Rewrites the file with layer n replaced by a copy of its neighbour.
+    // Rewrites the file with layer n replaced by a copy of its neighbour;
+    // every other layer is copied as it is stored (hatches and ids too).
     bool ReplaceLayer(int n);
 
     void DrawLayers(IDrawSurface& surface, int w, int h, float zoom, float ox, float oy) const;
@@ -99,7 +103,5 @@ public:
 private:
     void ApplyKeyword(const std::string& keyword, const std::string& parameter, HeaderUse use);
     void ParseDimension(const std::string& parameter);
-    // Reads on until a layer start has been met; false at the end of the file.
-    bool ReadRawUntilStart(CCliLayerStart& start);
     bool WriteReadLayer(CByteStream& out, const CCliLayerStart& start, const C3DPoint* offset);
 };

@@ -35,6 +35,20 @@ bool WriteCliLayer(const CSlice& layer, CByteStream& out, int kind, float units)
 bool WriteCliPolyline(const CSliceLoop& loop, CByteStream& out, int kind, float units);
 // Writes only a layer start at the given height (mm).
 bool WriteCliLayerStart(CByteStream& out, int kind, float height, float units);
+// Writes one hatch record with its id; false, writing nothing, for a record
+// without vectors. The short form takes at most 0xFFFF vectors and a 16-bit
+// id; a record beyond that goes in the long form.
+bool WriteCliHatches(const CHatch& hatch, CByteStream& out, int kind, float units);
+// Writes the layer start, every contour and every hatch record in the given
+// kind; a layer without records is its layer start alone.
+bool WriteCliLayerRecords(const CSlice& layer, CByteStream& out, int kind, float units);
+
+// Copies the next layer of a file as it is stored: its start and each of
+// its polyline and hatch records in the form read (text becomes the long
+// form), with ids, directions and coordinates unchanged. Records outside a
+// layer, damaged records and records with a coordinate that is no finite
+// number are passed over. False when no layer start is left or a write failed.
+bool CopyNextCliLayer(CCliCommandReader& reader, CByteStream& out);
 
 // A file-unit value as the short form's unsigned 16-bit word: truncated
 // towards zero and wrapped to 16 bits; NaN gives 0.

@@ -1,7 +1,9 @@
 #include "io/FileStream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
@@ -14,11 +16,7 @@ bool CFileStream::Open(const std::string& path, Mode mode)
     m_file = std::fopen(path.c_str(), how);
     if (!m_file)
         return false;
-    m_buf.resize(kBufferSize);
-    m_pos = m_bufStart = 0;
-    m_readLen = m_writeLen = 0;
-    m_failed = false;
-    m_size = 0;
+    Reset();
     if (mode != Mode::Write) {
         if (std::fseek(m_file, 0, SEEK_END) == 0) {
             long end = std::ftell(m_file);
@@ -29,15 +27,47 @@ bool CFileStream::Open(const std::string& path, Mode mode)
     return true;
 }
 
+bool CFileStream::OpenDescriptor(int fd)
+{
+    Close();
+    m_file = ::fdopen(fd, "w+b");
+    if (!m_file) {
+        ::close(fd);
+        return false;
+    }
+    Reset();
+    return true;
+}
+
+int CFileStream::Descriptor() const { return m_file ? ::fileno(m_file) : -1; }
+
+void CFileStream::Reset()
+{
+    m_buf.resize(kBufferSize);
+    m_pos = m_bufStart = 0;
+    m_readLen = m_writeLen = 0;
+    m_failed = false;
+    m_error = 0;
+    m_size = 0;
+}
+
+void CFileStream::NoteError(int error)
+{
+    m_failed = true;
+    if (m_error == 0)
+        m_error = error != 0 ? error : EIO;
+}
+
 bool CFileStream::FlushWrites()
 {
     if (m_writeLen == 0)
         return true;
+    errno = 0;
     bool ok = std::fseek(m_file, static_cast<long>(m_bufStart), SEEK_SET) == 0 &&
               std::fwrite(m_buf.data(), 1, m_writeLen, m_file) == m_writeLen;
     m_writeLen = 0;
     if (!ok)
-        m_failed = true;
+        NoteError(errno);
     return ok;
 }
 
@@ -46,7 +76,12 @@ bool CFileStream::Flush()
     if (!m_file)
         return false;
     bool ok = FlushWrites();
-    return std::fflush(m_file) == 0 && ok && !m_failed;
+    errno = 0;
+    if (std::fflush(m_file) != 0) {
+        NoteError(errno);
+        ok = false;
+    }
+    return ok && !m_failed;
 }
 
 bool CFileStream::Close()
@@ -54,7 +89,12 @@ bool CFileStream::Close()
     if (!m_file)
         return true;
     bool ok = FlushWrites();
-    ok = std::fclose(m_file) == 0 && ok && !m_failed;
+    errno = 0;
+    if (std::fclose(m_file) != 0) {
+        NoteError(errno);
+        ok = false;
+    }
+    ok = ok && !m_failed;
     m_file = nullptr;
     m_readLen = m_writeLen = 0;
     return ok;

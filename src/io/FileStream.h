@@ -18,6 +18,11 @@ public:
     CFileStream& operator=(const CFileStream&) = delete;
 
     bool Open(const std::string& path, Mode mode);
+    // Takes over a descriptor opened for reading and writing (a file just
+    // created); closing the stream closes it. False, closing fd, on failure.
+    bool OpenDescriptor(int fd);
+    // The descriptor of the open file, -1 when none.
+    int Descriptor() const;
     bool IsOpen() const { return m_file != nullptr; }
     bool Flush();
     // Closes the file; false when buffered data could not be written.
@@ -29,10 +34,15 @@ public:
     bool Seek(std::int64_t pos) override;
     std::int64_t Size() const override { return m_size; }
     bool Failed() const { return m_failed; }
+    // The system's error number of the first write, flush or close that
+    // failed (ENOSPC, EIO, ...); 0 while none has.
+    int Error() const { return m_error; }
 
 private:
     bool FlushWrites();
     bool Refill();
+    void Reset();
+    void NoteError(int error);
 
     std::FILE* m_file = nullptr;
     std::vector<unsigned char> m_buf;
@@ -42,4 +52,5 @@ private:
     std::size_t m_readLen = 0;     // valid read-ahead bytes in m_buf
     std::size_t m_writeLen = 0;    // pending write bytes in m_buf (from m_bufStart)
     bool m_failed = false;
+    int m_error = 0;
 };

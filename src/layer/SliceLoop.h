@@ -44,6 +44,7 @@ public:
     bool IsInside(const C2DPoint& t, float& nearestX);
 
     std::uint16_t m_nType = LOOP_UNDECIDED;
+    std::uint32_t m_nId = 1;          // a CLI polyline's id, written back as read
     std::vector<C2DPoint> m_points;   // owned, file order
     std::vector<CP2DLine> m_edges;    // working list referring into m_points
     std::int32_t m_nPointCount = 0;

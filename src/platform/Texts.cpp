@@ -10,6 +10,7 @@ namespace {
 // Each subsystem keeps its texts in its own fragment of the table.
 const TextEntry kTexts[] = {
 #include "platform/texts/Core.inc"
+#include "platform/texts/Io.inc"
 #include "platform/texts/Cli.inc"
 #include "platform/texts/Ssl.inc"
 #include "platform/texts/Scan.inc"

@@ -1,11 +1,11 @@
 #include "spf/CreateSample.h"
 
 #include "geometry/2DPoint.h"
+#include "io/AtomicOutput.h"
 #include "io/ByteStream.h"
 #include "io/FileStream.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
-#include "spf/SafeOutput.h"
 #include "spf/SpfDataDoc.h"
 #include "spf/SpfFormat.h"
 #include "spf/SpfRecords.h"
@@ -170,15 +170,16 @@ bool CCreateSample::CreateSampleFile(const std::string& path)
         ShowTextMessage("SampleBlankTooMany", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
-    CSafeOutput output(path);
+    CAtomicOutput output(path);
     if (!output.Open()) {
-        ShowTextMessage(5003, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowMessage({output.WithCause(Tr(5003)), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "5003"});
         return false;
     }
     FillSampleHeader();
     const bool ok = WriteSampleHeader(output.File()) && WriteSampleLayers(output.File());
     if (!ok || !output.Commit()) {
-        ShowTextMessage("SpfWriteFailed", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowMessage(
+            {output.WithCause(Tr("SpfWriteFailed")), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "SpfWriteFailed"});
         return false;
     }
     return true;

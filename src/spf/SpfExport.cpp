@@ -1,13 +1,13 @@
 #include "spf/SpfExport.h"
 
 #include "cli/Cli.h"
+#include "io/AtomicOutput.h"
 #include "io/ByteStream.h"
 #include "io/MemoryStream.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 #include "scan/Scan.h"
 #include "spf/CostTime.h"
-#include "spf/SafeOutput.h"
 #include "spf/Spf.h"
 #include "spf/SpfFormat.h"
 #include "spf/SpfWriter.h"
@@ -176,9 +176,10 @@ bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
     if (!CheckMachineField())
         return false;
 
-    CSafeOutput output(path);
+    CAtomicOutput output(path);
     if (!output.Open()) {
-        ShowTextMessage("SpfFileNotOpened", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowMessage(
+            {output.WithCause(Tr("SpfFileNotOpened")), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "SpfFileNotOpened"});
         return false;
     }
     const bool ok = cli ? ExportFromCli(output.File(), cliHatchMode) : ExportFromSsl(output.File());
@@ -188,13 +189,15 @@ bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
     }
     if (m_bWriteFailed) {
         output.Discard();
-        ShowTextMessage("SpfWriteFailed", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowMessage(
+            {output.WithCause(Tr("SpfWriteFailed")), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "SpfWriteFailed"});
         return false;
     }
     if (ok) {
         if (output.Commit())
             return true;
-        ShowTextMessage("SpfWriteFailed", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        ShowMessage(
+            {output.WithCause(Tr("SpfWriteFailed")), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "SpfWriteFailed"});
         return false;
     }
     const MsgAnswer keep =
@@ -202,7 +205,8 @@ bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
     if (keep == MsgAnswer::Yes) {
         m_bKeptStopped = output.Commit();
         if (!m_bKeptStopped)
-            ShowTextMessage("SpfWriteFailed", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+            ShowMessage(
+                {output.WithCause(Tr("SpfWriteFailed")), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "SpfWriteFailed"});
     } else {
         output.Discard();
     }

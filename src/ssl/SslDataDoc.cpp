@@ -1,5 +1,6 @@
 #include "ssl/SslDataDoc.h"
 
+#include "io/AtomicOutput.h"
 #include "io/FileStream.h"
 #include "layer/SslLayer.h"
 #include "platform/Platform.h"
@@ -7,7 +8,6 @@
 
 #include <cstdio>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 // Percent of the text read so far, for the progress dialog.
@@ -303,14 +303,17 @@ bool CSslDataDoc::WriteMoved(const std::string& path)
     if (!OpenReading())
         return false;
 
-    // The copy is written beside the target and moved over it only when complete.
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    CFileStream out;
-    if (!out.Open(temp, CFileStream::Mode::Write)) {
+    // The copy is written beside the target and moved over it only when
+    // complete; it never replaces the file it is made from, nor anything that
+    // is no regular file.
+    CAtomicOutput output(path);
+    output.RefuseInput(m_strFileName);
+    if (!output.Open()) {
         CloseReading();
-        ShowError(5003);
+        ShowMessage({output.WithCause(Tr(5003)), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "5003"});
         return false;
     }
+    CFileStream& out = output.File();
     const std::string header = "Slice\tV0\nSLICES()\nFILE(file0," + HeaderPath(m_strFileName) + ")";
     out.Write(header.data(), header.size());
     // A layer without a usable contour is left out and the copy goes on with
@@ -330,14 +333,11 @@ bool CSslDataDoc::WriteMoved(const std::string& path)
     }
     out.SeekToEnd();
     out.WriteText("\nEND");
-    const bool written = out.Close();
     CloseReading();
-    if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        ShowError(5004);
-        return false;
-    }
-    return true;
+    if (output.Commit())
+        return true;
+    ShowMessage({output.WithCause(Tr(5004)), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "5004"});
+    return false;
 }
 
 void CSslDataDoc::DrawLayers(IDrawSurface& surface, int w, int h, float zoom, float ox, float oy) const

@@ -59,7 +59,8 @@ public:
 
     // Writes a copy of the file moved by the box minimum (x, y and z) to path,
     // readable again by Measure, Verify and OpenReading. The target is only
-    // replaced once the copy is complete.
+    // replaced once the copy is complete; a path that is this file itself or
+    // no regular file is refused with a message.
     bool WriteMoved(const std::string& path);
 
     void DrawLayers(IDrawSurface& surface, int w, int h, float zoom, float ox, float oy) const;

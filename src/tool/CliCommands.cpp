@@ -1,5 +1,6 @@
 // The CLI halves of the tool's commands.
 #include "cli/Cli.h"
+#include "io/ErrorText.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 #include "tool/FormatCommands.h"
@@ -97,6 +98,7 @@ int MoveCli(const std::string& path, const std::string& out)
     const C3DPoint& min = cli.m_data.m_box.m_ptMin;
     if (min.m_x >= 0 && min.m_y >= 0 && min.m_z >= 0) {
         ShowTextMessage("QuadrantInside", Tr("QuadrantCaption"), MsgIcon::Information, MsgButtons::Ok);
+        std::fprintf(stderr, "%s\n", FillText(Tr("ToolNothingToMove"), out).c_str());
         return 0;
     }
     if (ShowTextMessage("QuadrantMoveQuestion", Tr("QuadrantCaption"), MsgIcon::Question,

@@ -1,4 +1,6 @@
 // vemo-cli export: a CLI or SSL part in, a machine scan-path file out.
+#include "io/AtomicOutput.h"
+#include "io/SameFile.h"
 #include "platform/Platform.h"
 #include "platform/StatusWriter.h"
 #include "platform/Texts.h"
@@ -26,12 +28,20 @@ const CToolCommand g_export(
     "[--verify] [--quiet]",
     RunExport);
 
-// Ctrl-C stops the export at the next layer, as Escape does in the desktop view.
+// Ctrl-C stops the export at the next layer, as Escape does in the desktop
+// view, and the export cleans up; a second Ctrl-C does not wait: the
+// temporary output goes and the tool ends at once.
 CExportJob* g_job = nullptr;
-extern "C" void StopExport(int)
+std::atomic<bool> g_stopAsked{false};
+extern "C" void StopExport(int sig)
 {
-    if (g_job)
+    if (g_job && !g_stopAsked.exchange(true)) {
         g_job->Stop();
+        return;
+    }
+    RemoveTemporaryFilesNow();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
 }
 
 // The status writer of the console: a progress line on standard error when
@@ -141,6 +151,10 @@ int RunExport(const ToolArgs& rawArgs)
         return Fail(problem);
     if (cliHatches && files.Kind() != FileKind::Cli)
         return UsageError(g_export, "--cli-hatches needs a CLI input");
+    std::vector<std::string> inputs = borders;
+    inputs.insert(inputs.begin(), input);
+    if (const std::string refusal = OutputIsInputRefusal(output, inputs); !refusal.empty())
+        return Fail(refusal);
     if (a.Has("--verify")) {
         const int verdict = files.Kind() == FileKind::Cli ? VerifyCli(input) : VerifySsl(input);
         if (verdict != 0)

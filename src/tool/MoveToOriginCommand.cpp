@@ -1,3 +1,4 @@
+#include "io/SameFile.h"
 #include "platform/Texts.h"
 #include "tool/ConsolePlatform.h"
 #include "tool/FormatCommands.h"
@@ -21,6 +22,9 @@ int RunMove(const ToolArgs& args)
     // Naming an output file answers the question whether to save a moved copy.
     console.SetAnswer("QuadrantMoveQuestion", MsgAnswer::Yes);
     const std::string& path = a.positional[0];
+    // The moved copy is a new file: never the part it is made from.
+    if (const std::string refusal = OutputIsInputRefusal(out, {path}); !refusal.empty())
+        return Fail(refusal);
     bool unreadable = false;
     switch (DetectFormat(path, unreadable)) {
     case FileKind::Cli: return MoveCli(path, out);

@@ -1,6 +1,6 @@
 #include "tool/RasterSurface.h"
 
-#include "spf/SafeOutput.h"
+#include "io/AtomicOutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,7 +149,7 @@ void Chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector
 }
 } // namespace
 
-bool CRasterSurface::WritePng(const std::string& path) const
+bool CRasterSurface::WritePng(const std::string& path, std::string* problem) const
 {
     // Rows with filter type 0, deflated.
     const std::size_t row = static_cast<std::size_t>(m_width) * 3;
@@ -175,6 +175,5 @@ bool CRasterSurface::WritePng(const std::string& path) const
     Chunk(png, "IDAT", packed);
     Chunk(png, "IEND", {});
 
-    CSafeOutput out(path);
-    return out.Open() && out.File().Write(png.data(), png.size()) && out.Commit();
+    return CAtomicOutput::WriteWhole(path, png.data(), png.size(), problem);
 }

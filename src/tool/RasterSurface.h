@@ -20,8 +20,9 @@ public:
     // Rows top to bottom, three bytes (red, green, blue) per pixel.
     const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
     Colour PixelAt(int x, int y) const;
-    // Writes the picture as a PNG file; false when it cannot be written.
-    bool WritePng(const std::string& path) const;
+    // Writes the picture as a PNG file; false when it cannot be written, and
+    // then problem, when given, names the file and the cause.
+    bool WritePng(const std::string& path, std::string* problem = nullptr) const;
 
 private:
     void DrawSegment(int x0, int y0, int x1, int y1) override { Line(x0, y0, x1, y1); }

@@ -165,17 +165,18 @@ int RunRender(const ToolArgs& args)
 
     const int width = static_cast<int>(w), height = static_cast<int>(h);
     bool written = false;
+    std::string problem;
     if (svg) {
         CSvgSurface surface(width, height, kWhite);
         DrawScene(surface, scene, width, height);
-        written = surface.WriteSvg(output);
+        written = surface.WriteSvg(output, &problem);
     } else {
         CRasterSurface surface(width, height, kWhite);
         DrawScene(surface, scene, width, height);
-        written = surface.WritePng(output);
+        written = surface.WritePng(output, &problem);
     }
     if (!written)
-        return Fail(Tr("SpfFileNotOpened") + output);
+        return Fail(Tr("SpfFileNotOpened") + output + (problem.empty() ? "" : "\n" + problem));
     return 0;
 }
 } // namespace

@@ -1,4 +1,5 @@
 // The SSL halves of the tool's commands.
+#include "io/ErrorText.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 #include "ssl/Ssl.h"
@@ -98,6 +99,7 @@ int MoveSsl(const std::string& path, const std::string& out)
     const C3DPoint& min = ssl.m_data.m_box.m_ptMin;
     if (min.m_x >= 0 && min.m_y >= 0 && min.m_z >= 0) {
         ShowTextMessage("QuadrantInside", Tr("QuadrantCaption"), MsgIcon::Information, MsgButtons::Ok);
+        std::fprintf(stderr, "%s\n", FillText(Tr("ToolNothingToMove"), out).c_str());
         return 0;
     }
     if (ShowTextMessage("QuadrantMoveQuestion", Tr("QuadrantCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) !=

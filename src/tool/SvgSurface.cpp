@@ -1,6 +1,6 @@
 #include "tool/SvgSurface.h"
 
-#include "spf/SafeOutput.h"
+#include "io/AtomicOutput.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -117,9 +117,8 @@ std::string CSvgSurface::Document()
            std::to_string(m_width) + " " + std::to_string(m_height) + "\">\n" + m_body + "</svg>\n";
 }
 
-bool CSvgSurface::WriteSvg(const std::string& path)
+bool CSvgSurface::WriteSvg(const std::string& path, std::string* problem)
 {
     const std::string doc = Document();
-    CSafeOutput out(path);
-    return out.Open() && out.File().Write(doc.data(), doc.size()) && out.Commit();
+    return CAtomicOutput::WriteWhole(path, doc.data(), doc.size(), problem);
 }

@@ -17,7 +17,9 @@ public:
 
     // The whole document.
     std::string Document();
-    bool WriteSvg(const std::string& path);
+    // Writes the document; false when it cannot be written, and then problem,
+    // when given, names the file and the cause.
+    bool WriteSvg(const std::string& path, std::string* problem = nullptr);
 
 private:
     void DrawSegment(int x0, int y0, int x1, int y1) override;

@@ -1,14 +1,17 @@
 #include "cli/Cli.h"
 #include "cli/CliLayerIo.h"
+#include "io/ErrorText.h"
 #include "io/FileStream.h"
 #include "io/MemoryStream.h"
 #include "platform/ScriptedPlatform.h"
 #include "platform/Texts.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 #include "CliBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -267,16 +270,20 @@ TEST(CliWrite, FailedReplaceLeavesTheFileUntouched)
         CCliBytes::Binary("1", 2).LayerLong(1).Square(1, 0, 0, 1).LayerLong(2).Square(1, 0, 0, 2).Save(dir);
     const std::vector<std::uint8_t> before = ReadAll(path);
 
-    // The temporary file cannot be created: a directory stands in its place.
-    std::filesystem::create_directory(path + ".edit.tmp");
+    // The rewrite cannot be written: the size of every file written is capped
+    // below the header's (a directory standing at a fixed temporary name no
+    // longer stops it: temporary names are fresh each time).
     {
         CCli cli;
         ASSERT_TRUE(cli.Load(path));
         ASSERT_TRUE(cli.m_data.OpenLayerFile());
+        const CFileSizeLimit limit(16);
         EXPECT_FALSE(cli.m_data.ReplaceLayer(1));
+        ASSERT_FALSE(platform.m_messages.empty());
+        EXPECT_EQ(platform.m_messages.back().text, Tr(5004) + "\n" + FileErrorText(path, EFBIG));
     }
     EXPECT_EQ(ReadAll(path), before);
-    std::filesystem::remove(path + ".edit.tmp");
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"part.cli"}));
 
     // The file holds fewer layers than measured (it was cut after the load): the
     // rewrite cannot be completed, is thrown away and the file stays as it was.

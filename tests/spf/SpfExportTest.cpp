@@ -565,7 +565,9 @@ TEST_F(SpfExport, UnwritableTargetIsReportedAndNothingIsLeft)
     CSpf spf;
     EXPECT_FALSE(Export(spf, m_part, nullptr, {0, 4, 0, 2}, m_dir.File("no/such/dir/p.spf")));
     ASSERT_EQ(m_platform.m_messages.size(), 1u);
-    EXPECT_EQ(m_platform.m_messages[0].text, "File could not be opened ");
+    // The described text, then the file and the cause on a line of their own.
+    EXPECT_EQ(m_platform.m_messages[0].text,
+              "File could not be opened \n" + m_dir.File("no/such/dir/p.spf") + ": No such file or directory");
     EXPECT_EQ(m_platform.m_messages[0].caption, "Error");
 }
 

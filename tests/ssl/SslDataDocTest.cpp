@@ -365,7 +365,8 @@ TEST(SslWriteMoved, CopyMovesToTheOriginAndReadsBack)
     const std::size_t before = platform.m_messages.size();
     EXPECT_FALSE(ssl.SaveMoved(dir.File("no/such/dir/x.ssl")));
     ASSERT_EQ(platform.m_messages.size(), before + 1);
-    EXPECT_EQ(platform.m_messages.back().text, "Open file error");
+    EXPECT_EQ(platform.m_messages.back().text,
+              "Open file error\n" + dir.File("no/such/dir/x.ssl") + ": No such file or directory");
     ssl.Close();
     EXPECT_FALSE(ssl.SaveMoved(copy));   // nothing open: no reading, no write
     EXPECT_EQ(ReadFile(copy), text);
