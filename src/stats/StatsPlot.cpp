@@ -1,7 +1,7 @@
 #include "stats/StatsPlot.h"
 
 #include "platform/Texts.h"
-#include "stats/OutputFile.h"
+#include "io/AtomicOutput.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -472,5 +472,5 @@ PlotStatus CStatsPlot::Write(const std::string& path) const
     std::vector<unsigned char> bytes;
     if (!Render(*format, bytes))
         return PlotStatus::DrawFailed;
-    return WriteFileAtomically(path, bytes.data(), bytes.size()) ? PlotStatus::Ok : PlotStatus::WriteFailed;
+    return CAtomicOutput::WriteWhole(path, bytes.data(), bytes.size()) ? PlotStatus::Ok : PlotStatus::WriteFailed;
 }
