@@ -1,6 +1,9 @@
 #include "job/ExportJob.h"
 
 #include "cli/Cli.h"
+#include "io/SameFile.h"
+#include "platform/Platform.h"
+#include "platform/Texts.h"
 #include "spf/Spf.h"
 #include "ssl/Ssl.h"
 
@@ -17,6 +20,21 @@ CExportJob::CExportJob(CSpf& spf, const CExportSources& sources, const CExportOp
 
 CExportResult CExportJob::Run(const std::string& path)
 {
+    // The machine file never takes the place of a file the export reads.
+    std::vector<std::string> inputs;
+    if (m_export.m_cli)
+        inputs.push_back(m_export.m_cli->m_data.m_strPathName);
+    if (m_export.m_ssl)
+        inputs.push_back(m_export.m_ssl->m_data.m_strFileName);
+    for (const CCli* c : m_export.m_cliContours)
+        inputs.push_back(c->m_data.m_strPathName);
+    for (const CSsl* s : m_export.m_sslContours)
+        inputs.push_back(s->m_data.m_strFileName);
+    std::erase(inputs, std::string());
+    if (const std::string refusal = OutputIsInputRefusal(path, inputs); !refusal.empty()) {
+        ShowMessage(refusal, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        return {};
+    }
     m_options.ApplyTo(m_spf.m_data);
     m_export.m_bExporting = true;
     const auto start = std::chrono::steady_clock::now();

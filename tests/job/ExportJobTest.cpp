@@ -166,3 +166,25 @@ TEST(ExportJob, AnExportOfDamagedInputCarriesTheReadersWarnings)
     ASSERT_EQ(result.warnings.Count(), 1u);
     EXPECT_EQ(result.warnings.Kept()[0].layer, 0);
 }
+
+TEST(ExportJob, RefusesToWriteOverAFileItReads)
+{
+    CTempDir dir;
+    CScriptedPlatform platform;
+    const std::string part = SavePart(dir, 2);
+    const std::string border = SavePart(dir, 2, "border.cli");
+    const auto before = ReadAll(part);
+    CExportFiles files;
+    ASSERT_EQ(files.Check(part, {border}), "");
+    ASSERT_TRUE(files.Load());
+    CSpf spf;
+    // The input under another spelling of its path, and a contour file.
+    for (const std::string& target : {dir.File("./part.cli"), border}) {
+        CExportJob job(spf, files.Sources(), CExportOptions{});
+        EXPECT_EQ(job.Run(target).outcome, ExportOutcome::NotWritten) << target;
+        ASSERT_FALSE(platform.m_messages.empty());
+        const std::string name = std::filesystem::path(target).filename().string();
+        EXPECT_NE(platform.m_messages.back().text.find(name), std::string::npos) << platform.m_messages.back().text;
+    }
+    EXPECT_EQ(ReadAll(part), before);
+}
