@@ -350,7 +350,44 @@ struct HoleRef {
 struct Workspace {
     std::vector<CPrimScanPoint> prims;
     std::vector<float> linePoints;
+    CScanLine line;
 };
+
+// Whether the line's crossings make at least one hatch vector: a pair of
+// points further apart than the hatch space, as the vectors are built.
+bool MakesVector(const CScanLine& line, float hatchSpace)
+{
+    const bool ascending = line.m_direction == LINE_ASCENDING;
+    const std::vector<CScanPoint>& pts = line.m_scanPoints;
+    for (std::size_t k = 0; k + 1 < pts.size(); k += 2) {
+        const float length = ascending ? pts[k + 1].m_value - pts[k].m_value : pts[k].m_value - pts[k + 1].m_value;
+        if (length > hatchSpace)
+            return true;
+    }
+    return false;
+}
+
+// Puts the line just made into the path. Keeping only what planning needs,
+// a line without vectors is kept as an empty line, and only when the line
+// next to it is not one already: a run of such lines parts the bands of the
+// planner just as one does.
+void KeepLine(CPlanePath& path, CScanLine& made, bool prepend, bool keepAll, float hatchSpace)
+{
+    CScanLine line;
+    line.m_coord = made.m_coord;
+    line.m_direction = made.m_direction;
+    if (keepAll || MakesVector(made, hatchSpace)) {
+        line.m_scanPoints.assign(made.m_scanPoints.begin(), made.m_scanPoints.end());
+    } else if (!path.m_lines.empty()) {
+        const CScanLine& near = prepend ? path.m_lines.front() : path.m_lines.back();
+        if (near.m_scanPoints.empty() && near.m_vectors.empty())
+            return;
+    }
+    if (prepend)
+        path.m_lines.push_front(std::move(line));
+    else
+        path.m_lines.push_back(std::move(line));
+}
 
 // Lays the scan lines over one outer contour with its holes; a plane path
 // when at least one line was made.
@@ -436,14 +473,11 @@ std::optional<CPlanePath> HatchOuter(CScanContext& ctx, const CSlice& slice, CSl
         if (!failed && !ws.linePoints.empty()) {
             if (!path)
                 path.emplace(slice.m_fHeight);
-            CScanLine line;
-            line.m_coord = c;
-            line.m_direction = ctx.m_nLineDir;
-            FillLine(line, ws.linePoints);
-            if (prepend)
-                path->m_lines.push_front(std::move(line));
-            else
-                path->m_lines.push_back(std::move(line));
+            ws.line.m_coord = c;
+            ws.line.m_direction = ctx.m_nLineDir;
+            ws.line.m_scanPoints.clear();
+            FillLine(ws.line, ws.linePoints);
+            KeepLine(*path, ws.line, prepend, ctx.m_keepAllLines, h);
             ctx.m_nLineDir = ctx.m_nLineDir == LINE_ASCENDING ? LINE_DESCENDING : LINE_ASCENDING;
         }
 
@@ -483,8 +517,22 @@ template <int Axis> void HatchSlices(CScanContext& ctx, const std::vector<CSlice
             std::optional<CPlanePath> path = HatchOuter<Axis>(ctx, *slice, *loop, ws);
             if (!path)
                 continue;
-            if (!plane)
+            if (!ctx.m_keepAllLines) {
+                // The vectors now, so the crossings of one outer contour at a
+                // time are held.
+                path->BuildVectors(ctx.m_hatchSpace, Axis);
+                for (CScanLine& line : path->m_lines)
+                    std::vector<CScanPoint>().swap(line.m_scanPoints);
+            }
+            if (!plane) {
                 plane.emplace(slice->m_fHeight);
+                // Room for every outer contour at once: a plane path holds a
+                // deque, whose move may throw, so a growing vector would copy
+                // every path made so far.
+                plane->m_paths.reserve(static_cast<std::size_t>(std::count_if(
+                    slice->m_loops.begin(), slice->m_loops.end(),
+                    [](const auto& l) { return l && l->m_nType == LOOP_OUTER; })));
+            }
             plane->m_paths.push_back(std::move(*path));
         }
         if (plane) {
@@ -523,9 +571,11 @@ int CScan::HatchLayer(CScanContext& ctx)
     else
         HatchSlices<1>(ctx, slices);
     // Only the planes made now: planes left from an earlier layer already
-    // have their vectors.
-    for (std::size_t k = first; k < ctx.m_planes.size(); ++k)
-        ctx.m_planes[k].BuildVectors(ctx.m_hatchSpace);
+    // have their vectors (and so do the paths made when only what planning
+    // needs is kept).
+    if (ctx.m_keepAllLines)
+        for (std::size_t k = first; k < ctx.m_planes.size(); ++k)
+            ctx.m_planes[k].BuildVectors(ctx.m_hatchSpace);
     return 1;
 }
 

@@ -35,5 +35,12 @@ public:
     int m_nScanDirX = 7;                     // line order of the next slice in X (7 / 8)
     int m_nScanDirY = 7;                     // the same in Y
     FileKind m_nFileKind = FileKind::None;
+    // What hatching keeps of the scan lines. true: every line with its
+    // crossings, for inspection. false: only what path planning needs, the
+    // lines that make vectors (their crossings dropped once the vectors are
+    // made) and one empty line standing for each run of lines that make none,
+    // so a layer costs memory by its vectors rather than by the lines swept.
+    // The vectors, their order and everything written are the same either way.
+    bool m_keepAllLines = true;
     std::vector<CSlice*> m_slices;           // layer slices for the default LayerSlices
 };

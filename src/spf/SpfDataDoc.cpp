@@ -29,7 +29,12 @@ SpfDate TodaysDate()
     return date;
 }
 
-CSpfDataDoc::CSpfDataDoc() = default;
+CSpfDataDoc::CSpfDataDoc()
+{
+    // The machine file needs the vectors only: hatching keeps no more of the
+    // scan lines than path planning uses.
+    m_keepAllLines = false;
+}
 
 CSpfDataDoc::~CSpfDataDoc() { ClearPlanes(); }
 
