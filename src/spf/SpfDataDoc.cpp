@@ -7,6 +7,7 @@
 #include "spf/SpfFormat.h"
 #include "spf/SpfRecords.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::uint16_t TruncToU16(double v)
@@ -166,6 +167,7 @@ bool CSpfDataDoc::ReadTaggedFields(CByteStream& file)
 
 bool CSpfDataDoc::ReadHeader(CByteStream& file)
 {
+    m_indexCheck = IndexCheck{};
     if (!file.Seek(0) || !file.ReadU16(m_magic) || !file.ReadExact(&m_version, 1) || !file.Seek(8))
         return false;
     if (IsTaggedVersion(m_version)) {
@@ -206,6 +208,103 @@ bool CSpfDataDoc::ReadHeader(CByteStream& file)
 
 bool CSpfDataDoc::LocateLayer(CByteStream& file, std::uint32_t k, std::int64_t& offset,
                               std::int64_t& vectorBytes) const
+{
+    return FindLayer(file, k, offset, vectorBytes) == SpfLayerEntry::Located;
+}
+
+const CSpfDataDoc::IndexCheck& CSpfDataDoc::CheckedIndex(CByteStream& file) const
+{
+    IndexCheck& c = m_indexCheck;
+    const std::int64_t size = file.Size();
+    if (c.built && c.tagged == m_taggedLayout && c.indexStart == m_indexStart && c.count == m_nLayerCount &&
+        c.size == size)
+        return c;
+    c = IndexCheck{};
+    c.built = true;
+    c.tagged = m_taggedLayout;
+    c.indexStart = m_indexStart;
+    c.count = m_nLayerCount;
+    c.size = size;
+    const std::int64_t back = file.Tell();
+    if (m_taggedLayout == 1) {
+        // Every entry the file holds, whatever it points at.
+        for (std::uint32_t k = 0; k < m_nLayerCount; ++k) {
+            const std::int64_t at = static_cast<std::int64_t>(m_indexStart) + 4 * static_cast<std::int64_t>(k);
+            std::uint32_t entry = 0;
+            if (at > size - 4 || !file.Seek(at) || !file.ReadU32(entry))
+                break;
+            c.sorted.push_back(entry);
+        }
+        std::sort(c.sorted.begin(), c.sorted.end());
+    } else {
+        // The blocks as the index marks them out: from an entry to its vectors'
+        // end and the end word. Sorted by start, a block overlaps when it
+        // starts before the furthest end of the blocks before it.
+        struct Extent {
+            std::int64_t start, end;
+            std::uint32_t layer;
+        };
+        std::vector<Extent> extents;
+        for (std::uint32_t k = 1; k <= m_nLayerCount; ++k) {
+            std::int64_t offset = 0, vectorBytes = 0;
+            if (EntryOf(file, k, offset, vectorBytes))
+                extents.push_back({offset, offset + vectorBytes + 2, k - 1});
+        }
+        std::sort(extents.begin(), extents.end(),
+                  [](const Extent& a, const Extent& b) { return a.start < b.start || (a.start == b.start && a.end < b.end); });
+        c.overlapping.assign(m_nLayerCount, 0);
+        std::int64_t furthest = -1;
+        std::uint32_t holder = 0;
+        for (const Extent& e : extents) {
+            if (e.start < furthest) {
+                c.overlapping[e.layer] = 1;
+                c.overlapping[holder] = 1;
+            }
+            if (e.end > furthest) {
+                furthest = e.end;
+                holder = e.layer;
+            }
+        }
+    }
+    file.Seek(back);
+    return c;
+}
+
+SpfLayerEntry CSpfDataDoc::FindLayer(CByteStream& file, std::uint32_t k, std::int64_t& offset,
+                                     std::int64_t& vectorBytes) const
+{
+    if (!EntryOf(file, k, offset, vectorBytes))
+        return SpfLayerEntry::Missing;
+    const std::int64_t at = offset;
+    const std::int64_t bytes = vectorBytes;
+    const IndexCheck& index = CheckedIndex(file);
+    SpfLayerEntry result = SpfLayerEntry::Located;
+    if (m_taggedLayout != 1) {
+        if (index.overlapping[k - 1])
+            result = SpfLayerEntry::Overlapping;
+    } else {
+        const auto same = std::equal_range(index.sorted.begin(), index.sorted.end(), static_cast<std::uint32_t>(at));
+        const std::int64_t size = file.Size();
+        const std::int64_t next = same.second == index.sorted.end() ? size : std::min<std::int64_t>(*same.second, size);
+        const std::int64_t firstBlock =
+            static_cast<std::int64_t>(m_indexStart) + 4 * static_cast<std::int64_t>(m_nLayerCount) + 2;
+        if (same.second - same.first > 1) {
+            result = SpfLayerEntry::Overlapping;
+        } else if (next < size && MeasureTaggedBlock(file, at, next) == SpfBlockStatus::Truncated) {
+            // The block runs into the next one.
+            result = SpfLayerEntry::Overlapping;
+        } else if (same.first != index.sorted.begin() && *(same.first - 1) >= firstBlock &&
+                   MeasureTaggedBlock(file, *(same.first - 1), at) == SpfBlockStatus::Truncated) {
+            // The block before it runs into this one.
+            result = SpfLayerEntry::Overlapping;
+        }
+    }
+    offset = at;
+    vectorBytes = bytes;
+    return result;
+}
+
+bool CSpfDataDoc::EntryOf(CByteStream& file, std::uint32_t k, std::int64_t& offset, std::int64_t& vectorBytes) const
 {
     offset = 0;
     vectorBytes = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CByteStream;
 
@@ -14,6 +15,13 @@ struct SpfDate {
     std::uint16_t year = 0;
     std::uint8_t month = 0;
     std::uint8_t day = 0;
+};
+
+// What the index says about a layer's block.
+enum class SpfLayerEntry {
+    Located,       // the block lies after the index and inside the file, clear of every other block
+    Missing,       // no such layer, or the entry or its block lies outside the file, in the header or the index
+    Overlapping,   // another index entry names the same block, or the blocks run into each other
 };
 
 // The data of the machine file holder: the header values, the scan planes
@@ -47,8 +55,17 @@ public:
     bool LoadLayer(const std::string& path, std::uint32_t k);
     bool LoadLayer(CByteStream& file, std::uint32_t k);
     // File offset and vector bytes (fixed layout) of layer k's block; false
-    // when k or its index entry or the block lies outside the file.
+    // when k or its index entry or the block lies outside the file, or when
+    // the block overlaps another layer's block (see FindLayer).
     bool LocateLayer(CByteStream& file, std::uint32_t k, std::int64_t& offset, std::int64_t& vectorBytes) const;
+    // The same with the reason. Blocks may not share bytes: two entries
+    // naming one offset are both refused; in the tagged layout a block must
+    // end before the next block in the file begins (a block that runs on
+    // refuses itself and the block it runs into); in the fixed layout, where
+    // the index marks out each block up to the next entry, blocks so marked
+    // out may not overlap. The index is read once per file for these checks.
+    [[nodiscard]] SpfLayerEntry FindLayer(CByteStream& file, std::uint32_t k, std::int64_t& offset,
+                                          std::int64_t& vectorBytes) const;
 
     void UpdateBox();
     void UpdateCentre();
@@ -92,9 +109,26 @@ public:
     std::uint16_t m_minY = 0;
 
 private:
+    // The index as the overlap checks need it, for the file it was read from.
+    struct IndexCheck {
+        bool built = false;
+        int tagged = 0;
+        std::uint32_t indexStart = 0;
+        std::uint16_t count = 0;
+        std::int64_t size = 0;
+        std::vector<std::uint32_t> sorted;        // tagged: every entry inside the file, ascending
+        std::vector<std::uint8_t> overlapping;    // fixed: 1 where layer k + 1's block overlaps another
+    };
+
+    // Layer k's entry checked on its own (inside the file, after the index).
+    bool EntryOf(CByteStream& file, std::uint32_t k, std::int64_t& offset, std::int64_t& vectorBytes) const;
+    const IndexCheck& CheckedIndex(CByteStream& file) const;
+
     bool WriteTaggedHeader(CByteStream& file);
     bool WriteFixedHeader(CByteStream& file);
     bool ReadTaggedFields(CByteStream& file);
+
+    mutable IndexCheck m_indexCheck;
 };
 
 // Today's date from the platform clock (honours SOURCE_DATE_EPOCH).

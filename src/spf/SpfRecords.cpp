@@ -45,6 +45,33 @@ SpfBlockStatus ReadTaggedBlock(CByteStream& stream, std::int64_t offset, std::ve
     }
 }
 
+SpfBlockStatus MeasureTaggedBlock(CByteStream& stream, std::int64_t offset, std::int64_t limit)
+{
+    if (offset < 0 || offset > stream.Size() || !stream.Seek(offset))
+        return SpfBlockStatus::NotABlock;
+    std::uint16_t word = 0;
+    if (!stream.ReadU16(word) || word != SPF_LAYER_START)
+        return SpfBlockStatus::NotABlock;
+    const std::int64_t end = std::min(limit, stream.Size());
+    auto fits = [&](std::int64_t n) { return stream.Tell() <= end && n <= end - stream.Tell(); };
+    if (!fits(4) || !stream.SeekRelative(4))   // the thickness
+        return SpfBlockStatus::Truncated;
+    for (;;) {
+        if (!fits(2) || !stream.ReadU16(word))
+            return SpfBlockStatus::Truncated;
+        if (word == SPF_LAYER_END)
+            return SpfBlockStatus::Complete;
+        if (word != SPF_RECORD_HATCH && word != SPF_RECORD_CONTOUR)
+            continue;
+        std::uint32_t count = 0;
+        if (!fits(4) || !stream.ReadU32(count))
+            return SpfBlockStatus::Truncated;
+        const std::int64_t bytes = 4 * static_cast<std::int64_t>(count);
+        if (!fits(bytes) || !stream.SeekRelative(bytes))
+            return SpfBlockStatus::Truncated;
+    }
+}
+
 SpfBlockStatus ReadFixedBlock(CByteStream& stream, std::int64_t offset, std::int64_t vectorBytes, float unit,
                               std::vector<C2DLine>& vectors)
 {

@@ -28,6 +28,12 @@ enum class SpfBlockStatus {
 SpfBlockStatus ReadTaggedBlock(CByteStream& stream, std::int64_t offset, std::vector<SpfRecord>& records,
                                float* thicknessInch = nullptr);
 
+// Walks the tagged layer block at offset without keeping its records, reading
+// nothing at or past limit (records are skipped by their point counts):
+// Complete when its end word comes first, NotABlock without a start word,
+// Truncated when limit or the end of the file comes first.
+SpfBlockStatus MeasureTaggedBlock(CByteStream& stream, std::int64_t offset, std::int64_t limit);
+
 // Reads the vectors of a fixed-layout layer block: vectorBytes / 8 vectors of
 // four scaled words, never past the end of the file.
 SpfBlockStatus ReadFixedBlock(CByteStream& stream, std::int64_t offset, std::int64_t vectorBytes, float unit,

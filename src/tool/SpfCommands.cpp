@@ -27,6 +27,7 @@ std::string DateText(const SpfDate& d)
 struct CBlock {
     std::uint32_t index = 0;
     bool located = false;
+    SpfLayerEntry entry = SpfLayerEntry::Missing;
     std::int64_t offset = 0;
     SpfBlockStatus status = SpfBlockStatus::NotABlock;
     std::vector<SpfRecord> records;   // tagged layout
@@ -47,7 +48,8 @@ CBlock ReadBlock(CSpfDataDoc& doc, CByteStream& file, std::uint32_t k)
     CBlock b;
     b.index = k;
     std::int64_t vectorBytes = 0;
-    b.located = doc.LocateLayer(file, k, b.offset, vectorBytes);
+    b.entry = doc.FindLayer(file, k, b.offset, vectorBytes);
+    b.located = b.entry == SpfLayerEntry::Located;
     if (!b.located)
         return b;
     if (doc.m_taggedLayout == 1)
@@ -57,8 +59,10 @@ CBlock ReadBlock(CSpfDataDoc& doc, CByteStream& file, std::uint32_t k)
     return b;
 }
 
-const char* StatusText(const CBlock& b)
+std::string StatusText(const CBlock& b)
 {
+    if (b.entry == SpfLayerEntry::Overlapping)
+        return Tr("SpfBlockOverlaps");
     if (!b.located)
         return "no block (index entry outside the file)";
     switch (b.status) {
@@ -136,7 +140,7 @@ int InfoSpf(const CInfoOptions& options)
                             b.Lines(), JsonString(StatusText(b)).c_str());
             else
                 std::printf("%6u %10lld %9zu %8zu %9zu %9zu  %s\n", k, static_cast<long long>(b.offset), contours,
-                            hatches, points, b.Lines(), StatusText(b));
+                            hatches, points, b.Lines(), StatusText(b).c_str());
         }
         if (options.json)
             std::printf("%s]", doc.m_nLayerCount ? "\n" : "");
@@ -159,7 +163,7 @@ int VerifySpf(const std::string& path)
         if (b.located && b.status == SpfBlockStatus::Complete)
             continue;
         if (++problems <= 10)
-            std::fprintf(stderr, "layer %u: %s\n", k, StatusText(b));
+            std::fprintf(stderr, "layer %u: %s\n", k, StatusText(b).c_str());
     }
     // The index ends with its end word (tagged), and the file with its end word.
     std::uint16_t word = 0;
@@ -211,7 +215,7 @@ int DumpSpf(const std::string& path, std::uint32_t onlyLayer, bool json)
                         static_cast<long long>(b.offset), JsonString(StatusText(b)).c_str());
         } else {
             std::printf("layer %u  offset %lld  %zu records  %s\n", k, static_cast<long long>(b.offset),
-                        b.records.size(), StatusText(b));
+                        b.records.size(), StatusText(b).c_str());
         }
         for (std::size_t i = 0; i < b.records.size(); ++i) {
             const SpfRecord& r = b.records[i];
