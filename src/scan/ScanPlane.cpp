@@ -71,7 +71,12 @@ bool CScanPlane::ReadPaths(CByteStream& file, std::int64_t byteLength, float uni
         if (!prev.ReadWords(file, unit, 1))
             return false;
         // The count may lie: never reserve more than the bytes left can hold.
-        pool.reserve(pool.size() + static_cast<std::size_t>(std::min<std::int64_t>(count - 1, file.Remaining() / 4)));
+        // The pool grows at least by half each time, so a block of many short
+        // records costs time linear in its records.
+        const std::size_t need =
+            pool.size() + static_cast<std::size_t>(std::min<std::int64_t>(count - 1, file.Remaining() / 4));
+        if (need > pool.capacity())
+            pool.reserve(std::max(need, pool.capacity() + pool.capacity() / 2));
         for (std::uint32_t k = 1; k < count; ++k) {
             C2DPoint p;
             if (!p.ReadWords(file, unit, 1))
