@@ -3,6 +3,7 @@
 #include "app/AppDialogs.h"
 #include "app/FileFlows.h"
 #include "app/MainFrm.h"
+#include "app/MemoryGuard.h"
 #include "app/VemoDoc.h"
 #include "job/ExportJob.h"
 #include "platform/Texts.h"
@@ -82,7 +83,9 @@ void CExportFlow::Run(bool cliHatchMode)
         job.TopologyReply() = m_frame.m_nTopologyReply;
         m_activeExport = &job;
         m_frame.SetWaitCursor(true);
-        if (job.Run(path).Written())
+        bool written = false;
+        RunGuarded([&] { written = job.Run(path).Written(); });
+        if (written)
             m_doc.m_spf.m_bOpen = true;
         m_frame.SetWaitCursor(false);
         m_activeExport = nullptr;

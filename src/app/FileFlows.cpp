@@ -2,6 +2,7 @@
 
 #include "app/AppDialogs.h"
 #include "app/MainFrm.h"
+#include "app/MemoryGuard.h"
 #include "app/PreviewController.h"
 #include "app/VemoDoc.h"
 #include "job/FileDetect.h"
@@ -144,7 +145,8 @@ bool CFileFlows::LoadSliceFile(const std::string& path, const CSliceFileFlow& fl
     if (m_dialogs.AskVerify()) {
         m_frame.SetWaitCursor(true);
         m_frame.ShowStatus(loading, "", 0, 0);
-        const bool verified = flow.verify();
+        bool verified = false;
+        RunGuarded([&] { verified = flow.verify(); });
         m_frame.SetWaitCursor(false);
         if (!verified) {
             m_frame.ShowStatus("", "", 0, 0);
@@ -154,7 +156,8 @@ bool CFileFlows::LoadSliceFile(const std::string& path, const CSliceFileFlow& fl
         m_frame.ShowStatus(loading, "", 0, 0);
     }
     m_frame.SetWaitCursor(true);
-    const bool loaded = flow.load();
+    bool loaded = false;
+    RunGuarded([&] { loaded = flow.load(); });
     m_frame.SetWaitCursor(false);
     if (!loaded)
         return false;

@@ -4,6 +4,7 @@
 #include "app/EditingTools.h"
 #include "app/ExportFlow.h"
 #include "app/FileFlows.h"
+#include "app/MemoryGuard.h"
 #include "app/PreviewController.h"
 #include "app/PreviewSources.h"
 #include "app/QtAppDialogs.h"
@@ -133,7 +134,7 @@ void CMainFrame::CreateActions()
         if (auto it = Icons().find(id); it != Icons().end())
             action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(it->second))));
         action->setCheckable(command.checked != nullptr);
-        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        connect(action, &QAction::triggered, this, [this, id] { RunGuarded([this, id] { RunCommand(id); }); });
         addAction(action);
         m_actions[id] = action;
     }
@@ -490,7 +491,9 @@ void CMainFrame::OnTimer(FileKind kind)
         preview.SetStepWaiting();
         return;
     }
-    preview.Step();
+    // A preview that runs out of memory stops rather than failing at every tick.
+    if (!RunGuarded([&preview] { preview.Step(); }))
+        preview.Stop();
     Redraw();
     UpdateCommandUi();
 }

@@ -1,6 +1,7 @@
 #include "app/Vemo.h"
 
 #include "app/MainFrm.h"
+#include "app/MemoryGuard.h"
 #include "app/ProgDlg.h"
 #include "app/QtMessageBox.h"
 #include "app/VemoDoc.h"
@@ -62,7 +63,7 @@ bool CVemoApp::InitInstance()
     const std::string file = FileFromArguments(arguments());
     if (!file.empty()) {
         CMainFrame* frame = m_frame.get();
-        QTimer::singleShot(0, frame, [frame, file] { frame->OpenFromCommandLine(file); });
+        QTimer::singleShot(0, frame, [frame, file] { RunGuarded([frame, &file] { frame->OpenFromCommandLine(file); }); });
     }
     return true;
 }

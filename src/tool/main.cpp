@@ -1,7 +1,12 @@
 #include "tool/ToolCommand.h"
 
+#include "platform/Texts.h"
+#include "tool/ToolSupport.h"
+
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace {
 std::vector<const CToolCommand*>& Registry()
@@ -40,8 +45,23 @@ int main(int argc, char** argv)
         return argc < 2 ? 2 : 0;
     }
     for (const CToolCommand* c : Registry()) {
-        if (std::strcmp(c->name, argv[1]) == 0)
+        if (std::strcmp(c->name, argv[1]) != 0)
+            continue;
+        // An allocation that fails anywhere in a command ends it with a
+        // message and exit code 1. Everything the command built, temporary
+        // output files included, is owned by objects that clean up on the
+        // way here.
+        try {
             return c->run(ToolArgs(argv + 2, argv + argc));
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
+        }
+        try {
+            return Fail(Tr("OutOfMemory"));
+        } catch (const std::bad_alloc&) {
+            std::fputs("Error: out of memory\n", stderr);
+            return 1;
+        }
     }
     std::fprintf(stderr, "vemo-cli: unknown command '%s'\n", argv[1]);
     PrintUsage(stderr);
