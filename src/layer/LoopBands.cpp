@@ -86,3 +86,11 @@ const std::vector<std::uint32_t>& CLoopBands::Candidates(const C2DPoint& t)
     std::merge(a, aEnd, m_wide.begin(), m_wide.end(), m_result.begin());
     return m_result;
 }
+
+std::size_t CLoopBands::CandidateCount(const C2DPoint& t) const
+{
+    if (std::isnan(t.m_y))
+        return 0;
+    const std::size_t b = static_cast<std::size_t>(Band(t.m_y));
+    return m_start[b + 1] - m_start[b] + m_wide.size();
+}

@@ -19,6 +19,8 @@ public:
     // The positions in loops, ascending, of every contour whose box may hold
     // t: a superset of those whose box does.
     const std::vector<std::uint32_t>& Candidates(const C2DPoint& t);
+    // How many candidates t has, without listing them.
+    std::size_t CandidateCount(const C2DPoint& t) const;
 
 private:
     int Band(double y) const;

@@ -1,5 +1,6 @@
 #include "layer/Slice.h"
 
+#include "layer/CrossingIndex.h"
 #include "layer/LoopBands.h"
 
 #include "platform/Platform.h"
@@ -103,13 +104,34 @@ bool CSlice::TouchesLayerBox(const CSliceLoop& loop) const
     return false;
 }
 
+namespace {
+// Whether asking the crossing index beats asking every candidate contour of
+// each test point in turn: it costs a few passes over the edges, the walk
+// costs a box test (and often a walk over a contour) per candidate. Nested
+// contours make every contour around a point a candidate.
+bool IndexPays(const CLoopBands& bands, const std::vector<CSliceLoop*>& loops, const std::vector<CSliceLoop*>& asked)
+{
+    std::size_t edges = 0;
+    for (const CSliceLoop* loop : loops)
+        edges += loop->m_points.size();
+    const std::size_t cost = 8 * (edges + asked.size()) + 4096;
+    std::size_t pairs = 0;
+    for (const CSliceLoop* loop : asked) {
+        pairs += bands.CandidateCount(loop->m_ptTest);
+        if (pairs > cost)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void CSlice::DecideTypes()
 {
     std::vector<CSliceLoop*> all;
     all.reserve(m_loops.size());
     for (auto& loop : m_loops)
         all.push_back(loop.get());
-    CLoopBands bands(all);
+    std::vector<CSliceLoop*> asked;
     for (CSliceLoop* loop : all) {
         if (loop->m_nType != LOOP_UNDECIDED)
             continue;
@@ -119,9 +141,17 @@ void CSlice::DecideTypes()
             loop->m_nType = LOOP_OUTER;
             continue;
         }
-        // Otherwise the parity of the contours around its test point decides;
-        // only contours whose box can hold the point can add a crossing.
         loop->ChooseTestPoint();
+        asked.push_back(loop);
+    }
+    // Otherwise the parity of the contours around its test point decides;
+    // only contours whose box can hold the point can add a crossing.
+    CLoopBands bands(all);
+    if (IndexPays(bands, all, asked)) {
+        CCrossingIndex::TypeByParity(all, asked);
+        return;
+    }
+    for (CSliceLoop* loop : asked) {
         int crossings = 0;
         for (std::uint32_t i : bands.Candidates(loop->m_ptTest)) {
             if (all[i] == loop)
@@ -191,8 +221,11 @@ LayerRead CSlice::NestContours(PromptState& prompt)
             m_innerLoops.push_back(loop.get());
     }
     CLoopBands outerBands(m_outerLoops);
-    for (CSliceLoop* inner : m_innerLoops)
-        FindEnclosingOuter(*inner, outerBands);
+    if (IndexPays(outerBands, m_outerLoops, m_innerLoops))
+        CCrossingIndex::LinkToEnclosing(m_outerLoops, m_innerLoops);
+    else
+        for (CSliceLoop* inner : m_innerLoops)
+            FindEnclosingOuter(*inner, outerBands);
     if (m_outerLoops.empty())
         return prompt == PROMPT_STOP    ? LayerRead::Stopped
                : prompt == PROMPT_GO_ON ? LayerRead::ReadAfterError
