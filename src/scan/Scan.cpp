@@ -346,11 +346,18 @@ struct HoleRef {
     float hi = 0.0f;
 };
 
+// An edge met by every line of a run, in double.
+struct RunEdge {
+    double ap, as, bp, bs;
+    double x0 = 0.0, x1 = 0.0;   // crossings at the run's first and last coordinate
+};
+
 // Working buffers shared by all the lines of a layer.
 struct Workspace {
     std::vector<CPrimScanPoint> prims;
     std::vector<float> linePoints;
     CScanLine line;
+    std::vector<RunEdge> runEdges;
 };
 
 // Whether the line's crossings make at least one hatch vector: a pair of
@@ -370,23 +377,95 @@ bool MakesVector(const CScanLine& line, float hatchSpace)
 // Puts the line just made into the path. Keeping only what planning needs,
 // a line without vectors is kept as an empty line, and only when the line
 // next to it is not one already: a run of such lines parts the bands of the
-// planner just as one does.
-void KeepLine(CPlanePath& path, CScanLine& made, bool prepend, bool keepAll, float hatchSpace)
+// planner just as one does. True when the line makes a vector.
+bool KeepLine(CPlanePath& path, CScanLine& made, bool prepend, bool keepAll, float hatchSpace)
 {
+    const bool vectors = MakesVector(made, hatchSpace);
     CScanLine line;
     line.m_coord = made.m_coord;
     line.m_direction = made.m_direction;
-    if (keepAll || MakesVector(made, hatchSpace)) {
+    if (keepAll || vectors) {
         line.m_scanPoints.assign(made.m_scanPoints.begin(), made.m_scanPoints.end());
     } else if (!path.m_lines.empty()) {
         const CScanLine& near = prepend ? path.m_lines.front() : path.m_lines.back();
         if (near.m_scanPoints.empty() && near.m_vectors.empty())
-            return;
+            return false;
     }
     if (prepend)
         path.m_lines.push_front(std::move(line));
     else
         path.m_lines.push_back(std::move(line));
+    return vectors;
+}
+
+// Where a run of plain lines from c on ends: lines on which every contour
+// of the group is crossed by the same edges, each well between its ends (no
+// vertex within the tolerance, so no vertex rule, no pairing or marking that
+// can fail), crossings that keep their order over the run and pair up no
+// further apart than the hatch space, with margins for the rounding of the
+// crossings. Such lines make crossings but no vector, and the run can be
+// stepped over with only the line directions kept. -inf when the line at c
+// does not start such a run; otherwise at most limit.
+template <int Axis>
+double PlainRunEnd(const std::vector<CrossState>& states, const std::vector<HoleRef>& holes,
+                   const std::vector<std::size_t>& active, double c, double limit, float h,
+                   std::vector<RunEdge>& edges)
+{
+    // Beyond the tolerance of the vertex test, with room for its rounding.
+    constexpr double kVertexMargin = 2.0 * GEOM_TOLERANCE;
+    double end = limit;
+    edges.clear();
+    auto scan = [&](const CrossState& st) {
+        const std::vector<CP2DLine>& table = st.loop->m_edges;
+        std::size_t count = 0;
+        for (std::size_t i = st.head; i < table.size(); ++i) {
+            const CP2DLine& e = table[i];
+            if (!e.m_pFirst || !e.m_pSecond)
+                return false;
+            const double as = Sweep<Axis>(*e.m_pFirst), bs = Sweep<Axis>(*e.m_pSecond);
+            const double ap = Position<Axis>(*e.m_pFirst), bp = Position<Axis>(*e.m_pSecond);
+            if (!std::isfinite(as) || !std::isfinite(bs) || !std::isfinite(ap) || !std::isfinite(bp))
+                return false;
+            const double low = std::min(as, bs), high = std::max(as, bs);
+            if (low < c - kVertexMargin) {
+                if (!(high > c + kVertexMargin))
+                    return false;
+                end = std::min(end, high - kVertexMargin);
+                edges.push_back({ap, as, bp, bs});
+                ++count;
+            } else if (low > c + kVertexMargin) {
+                end = std::min(end, low - kVertexMargin);   // the walk stops here
+                break;
+            } else {
+                return false;
+            }
+        }
+        return count % 2 == 0;
+    };
+    if (!scan(states[0]))
+        return -HUGE_VAL;
+    for (std::size_t k : active)
+        if (!scan(states[holes[k].state]))
+            return -HUGE_VAL;
+    if (edges.empty() || !(end >= c))
+        return -HUGE_VAL;
+    double magnitude = 0.0;
+    for (RunEdge& e : edges) {
+        // As the crossing test computes it, before its rounding to float.
+        e.x0 = e.ap + (e.bp - e.ap) * (c - e.as) / (e.bs - e.as);
+        e.x1 = e.ap + (e.bp - e.ap) * (end - e.as) / (e.bs - e.as);
+        magnitude = std::max({magnitude, std::fabs(e.x0), std::fabs(e.x1)});
+    }
+    std::sort(edges.begin(), edges.end(), [](const RunEdge& a, const RunEdge& b) { return a.x0 < b.x0; });
+    const double apart = 1.0e-12 * magnitude + 1.0e-12;
+    const double rounding = std::ldexp(magnitude, -20) + 1.0e-6;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        if (!(edges[k + 1].x0 - edges[k].x0 > apart && edges[k + 1].x1 - edges[k].x1 > apart))
+            return -HUGE_VAL;
+        if (k % 2 == 0 && !(edges[k + 1].x0 - edges[k].x0 <= h - rounding && edges[k + 1].x1 - edges[k].x1 <= h - rounding))
+            return -HUGE_VAL;
+    }
+    return end;
 }
 
 // Lays the scan lines over one outer contour with its holes; a plane path
@@ -439,46 +518,60 @@ std::optional<CPlanePath> HatchOuter(CScanContext& ctx, const CSlice& slice, CSl
     std::optional<CPlanePath> path;
     float c = lo;
     bool clamped = false;
+    // Keeping only what planning needs, a run of lines that make crossings
+    // but no vector (the inside of a narrow ring) is stepped over up to
+    // runEnd; after a failed try the next waits a few lines more.
+    double runEnd = -HUGE_VAL;
+    int wait = 0, backoff = 1;
     while (c <= hi) {
-        const bool ascending = ctx.m_nLineDir == LINE_ASCENDING;
-        bool failed = false;
-        ws.linePoints.clear();
-        auto collect = [&](bool ok) {
-            if (!ok) {
-                failed = true;
-                return;
-            }
-            for (const CPrimScanPoint& p : ws.prims)
-                if (p.m_keep)
-                    ws.linePoints.push_back(p.m_value);
-        };
-        collect(CrossContour<Axis>(states[0], c, ascending, true, ws.prims));
-
-        while (nextHole < byLo.size() && holes[byLo[nextHole]].lo <= c) {
-            const std::size_t k = byLo[nextHole++];
-            active.insert(std::upper_bound(active.begin(), active.end(), k), k);
-        }
-        std::size_t keep = 0;
-        for (std::size_t k : active) {
-            if (!(c <= holes[k].hi))
-                continue;   // behind the sweep for good
-            active[keep++] = k;
-            collect(CrossContour<Axis>(states[holes[k].state], c, ascending, false, ws.prims));
-        }
-        active.resize(keep);
-
-        // A line on which any contour of the group could not be paired or
-        // marked yields nothing for this outer contour: keeping the rest would
-        // scan across a hole's void or outside the material.
-        if (!failed && !ws.linePoints.empty()) {
-            if (!path)
-                path.emplace(slice.m_fHeight);
+        bool bare = false;
+        if (static_cast<double>(c) <= runEnd) {
             ws.line.m_coord = c;
             ws.line.m_direction = ctx.m_nLineDir;
             ws.line.m_scanPoints.clear();
-            FillLine(ws.line, ws.linePoints);
-            KeepLine(*path, ws.line, prepend, ctx.m_keepAllLines, h);
+            KeepLine(*path, ws.line, prepend, false, h);
             ctx.m_nLineDir = ctx.m_nLineDir == LINE_ASCENDING ? LINE_DESCENDING : LINE_ASCENDING;
+        } else {
+            const bool ascending = ctx.m_nLineDir == LINE_ASCENDING;
+            bool failed = false;
+            ws.linePoints.clear();
+            auto collect = [&](bool ok) {
+                if (!ok) {
+                    failed = true;
+                    return;
+                }
+                for (const CPrimScanPoint& p : ws.prims)
+                    if (p.m_keep)
+                        ws.linePoints.push_back(p.m_value);
+            };
+            collect(CrossContour<Axis>(states[0], c, ascending, true, ws.prims));
+
+            while (nextHole < byLo.size() && holes[byLo[nextHole]].lo <= c) {
+                const std::size_t k = byLo[nextHole++];
+                active.insert(std::upper_bound(active.begin(), active.end(), k), k);
+            }
+            std::size_t keep = 0;
+            for (std::size_t k : active) {
+                if (!(c <= holes[k].hi))
+                    continue;   // behind the sweep for good
+                active[keep++] = k;
+                collect(CrossContour<Axis>(states[holes[k].state], c, ascending, false, ws.prims));
+            }
+            active.resize(keep);
+
+            // A line on which any contour of the group could not be paired or
+            // marked yields nothing for this outer contour: keeping the rest would
+            // scan across a hole's void or outside the material.
+            if (!failed && !ws.linePoints.empty()) {
+                if (!path)
+                    path.emplace(slice.m_fHeight);
+                ws.line.m_coord = c;
+                ws.line.m_direction = ctx.m_nLineDir;
+                ws.line.m_scanPoints.clear();
+                FillLine(ws.line, ws.linePoints);
+                bare = !KeepLine(*path, ws.line, prepend, ctx.m_keepAllLines, h) && !ctx.m_keepAllLines;
+                ctx.m_nLineDir = ctx.m_nLineDir == LINE_ASCENDING ? LINE_DESCENDING : LINE_ASCENDING;
+            }
         }
 
         const float next = c + h;
@@ -494,6 +587,18 @@ std::optional<CPlanePath> HatchOuter(CScanContext& ctx, const CSlice& slice, CSl
             clamped = true;
         } else {
             c = next;
+        }
+
+        if (bare && --wait <= 0 && c <= hi) {
+            // The holes that enter or leave the group end any run.
+            double limit = hi;
+            if (nextHole < byLo.size())
+                limit = std::min(limit, std::nextafter(static_cast<double>(holes[byLo[nextHole]].lo), -HUGE_VAL));
+            for (std::size_t k : active)
+                limit = std::min(limit, static_cast<double>(holes[k].hi));
+            runEnd = PlainRunEnd<Axis>(states, holes, active, c, limit, h, ws.runEdges);
+            backoff = runEnd >= c ? 1 : std::min(2 * backoff, 64);
+            wait = backoff;
         }
     }
     for (CrossState& st : states) {
