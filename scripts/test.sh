@@ -25,7 +25,7 @@ if [ -d "$root/fuzz" ] && ls "$root"/fuzz/*.cpp >/dev/null 2>&1; then
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "-- $name"
-    "$f" -max_total_time="${VEMO_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 -print_final_stats=0 "$work" 2>&1 | tail -n 2
+    "$f" -max_total_time="${VEMO_FUZZ_SECONDS:-20}" -rss_limit_mb=512 -timeout=5 -print_final_stats=0 "$work" 2>&1 | tail -n 2
     rm -rf "$work"
   done
 fi
