@@ -18,12 +18,11 @@
 // /tmp) and kept.
 #include "cli/Cli.h"
 #include "io/FileStream.h"
+#include "job/ExportJob.h"
 #include "platform/DrawSurface.h"
 #include "platform/Platform.h"
-#include "scan/ScanLine.h"
 #include "spf/Spf.h"
 #include "spf/SpfDataDoc.h"
-#include "spf/SpfExport.h"
 #include "spf/SpfFormat.h"
 #include "spf/SpfRecords.h"
 #include "spf/SpfWriter.h"
@@ -111,19 +110,11 @@ bool ExportWithToolDefaults(const std::string& input, const std::string& output)
         return false;
     cli.m_bOpen = true;
     CSpf spf;
-    CSpfDataDoc& d = spf.m_data;
-    d.m_hatchSpace = 0.2f;
-    d.m_orientation = 2;
-    d.m_pathStrategy = 4;
-    d.m_connectHatches = 0;
-    d.m_contourOption = 2;
-    d.m_nScanDirX = d.m_nScanDirY = LINE_APPEND;
-    CSpfExport exporter(spf);
-    exporter.m_cli = &cli;
-    exporter.UpdateFileKind();
-    exporter.m_bExporting = true;
-    exporter.m_nTopologyReply = PROMPT_GO_ON;
-    return exporter.WriteSpfFile(output, false);
+    CExportSources sources;
+    sources.cli = &cli;
+    CExportJob job(spf, sources, CExportOptions{});
+    job.TopologyReply() = PROMPT_GO_ON;
+    return job.Run(output).Written();
 }
 
 bool ReadEveryLayerWithTopology(const std::string& input)
@@ -138,7 +129,8 @@ bool ReadEveryLayerWithTopology(const std::string& input)
     std::size_t contours = 0;
     while (!d.AtEndOfLayers()) {
         d.ClearLayers();
-        d.ReadNextLayer(prompt);
+        if (d.ReadNextLayer(prompt) == LayerRead::Stopped)
+            return false;
         for (const auto& layer : d.m_layers)
             contours += layer->m_outerLoops.size() + layer->m_innerLoops.size();
     }

@@ -327,7 +327,8 @@ TEST(CrossingIndex, AgreesWithTheLiteralRayTestOnRealLayers)
         PromptState prompt = PROMPT_GO_ON;
         while (!doc.AtEndOfLayers()) {
             doc.ClearLayers();
-            doc.ReadNextLayer(prompt);
+            if (doc.ReadNextLayer(prompt) == LayerRead::Stopped)
+                break;
             for (auto& layer : doc.m_layers) {
                 if (layer->m_loops.size() < 2)
                     continue;
@@ -351,7 +352,7 @@ TEST(CrossingIndex, ALayerOfNestedContoursTakesTheIndexAndKeepsItsTopology)
     for (int k = 0; k < 40; ++k)
         Add(slice, Ring(1000 + 0.5f * static_cast<float>(k % 7), 1000 - 0.5f * static_cast<float>(k / 7), 0.1f, 6));
     PromptState prompt = PROMPT_GO_ON;
-    ASSERT_NE(slice.BuildTopology(prompt), 0);
+    ASSERT_NE(slice.BuildTopology(prompt), LayerRead::Nothing);
 
     std::vector<CSliceLoop*> all = Loops(slice);
     std::vector<std::uint16_t> types;

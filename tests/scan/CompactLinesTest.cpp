@@ -124,7 +124,7 @@ void ExpectSame(std::vector<CSlice*> slices, float h, const std::string& what, i
 void Topology(CSlice& slice)
 {
     PromptState prompt = PROMPT_GO_ON;
-    slice.BuildTopology(prompt);
+    ASSERT_NE(slice.BuildTopology(prompt), LayerRead::Stopped);
 }
 
 } // namespace
@@ -257,7 +257,8 @@ TEST(CompactLines, SharedCliFiles)
         int k = 0;
         while (!doc.AtEndOfLayers()) {
             doc.ClearLayers();
-            doc.ReadNextLayer(prompt);
+            if (doc.ReadNextLayer(prompt) == LayerRead::Stopped)
+                break;
             // every seventh layer, to keep the test short
             if (doc.m_layers.empty() || k++ % 7)
                 continue;
