@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int strategy = 1 + in.U8() % 4;
     const int connect = in.U8() & 1;
     ctx.m_hatchSpace = 0.1f + 0.05f * static_cast<float>(in.U8() % 64);
-    ctx.m_nFileKind = 2;
+    ctx.m_nFileKind = FileKind::Cli;
 
     CSlice layer;
     layer.m_fHeight = 0.1f;
