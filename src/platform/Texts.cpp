@@ -17,6 +17,7 @@ const TextEntry kTexts[] = {
 #include "platform/texts/Spf.inc"
 #include "platform/texts/Job.inc"
 #include "platform/texts/Stats.inc"
+#include "platform/texts/Strategy.inc"
 #include "platform/texts/Tool.inc"
 #include "platform/texts/App.inc"
 };

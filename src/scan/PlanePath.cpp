@@ -141,6 +141,49 @@ private:
     std::uint32_t m_points = 0;
 };
 
+// Writes a path as chains: joinedAt(k) says whether vector k continues the
+// chain of vector k - 1. Tagged: one hatch record per chain; fixed layout:
+// a connection vector before each chained vector. Returns the vectors
+// written, connection vectors included.
+template <class JoinedAt>
+int WriteChains(const std::vector<C2DLine>& path, CByteStream& file, float hatchSpace, int tagged, JoinedAt joinedAt)
+{
+    if (path.empty())
+        return 0;
+    int written = 0;
+    if (tagged == 1) {
+        std::optional<CHatchRecord> record;
+        record.emplace(file);
+        record->Add(path.front(), hatchSpace);
+        ++written;
+        for (std::size_t k = 1; k < path.size(); ++k) {
+            const C2DLine& v = path[k];
+            if (!joinedAt(k)) {
+                record->Close();
+                record.emplace(file);
+            }
+            record->Add(v, hatchSpace);
+            ++written;
+        }
+        record->Close();
+        return written;
+    }
+    path.front().WriteWords(file, hatchSpace, 0);
+    ++written;
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        const C2DLine& v = path[k];
+        if (joinedAt(k)) {
+            const C2DPoint& e = path[k - 1].m_ptEnd;
+            const C2DLine step(e.m_x, e.m_y, v.m_ptStart.m_x, v.m_ptStart.m_y);
+            step.WriteWords(file, hatchSpace, 0);
+            ++written;
+        }
+        v.WriteWords(file, hatchSpace, 0);
+        ++written;
+    }
+    return written;
+}
+
 void Link(CPathNode* parent, CPathNode* child)
 {
     parent->m_children.push_back(child);
@@ -487,6 +530,13 @@ int CPlanePath::WriteConnected(CByteStream& file, int orientation, float hatchSp
         e = v.m_ptEnd;
     }
     return written;
+}
+
+int CPlanePath::WriteJoined(CByteStream& file, const std::vector<std::uint8_t>& joined, float hatchSpace,
+                            int tagged) const
+{
+    return WriteChains(m_scanPath, file, hatchSpace, tagged,
+                       [&](std::size_t k) { return k < joined.size() && joined[k] != 0; });
 }
 
 void CPlanePath::DrawPaths(int pause, IDrawSurface& surface, int w, int h, std::uint32_t colour, int jump, float zoom,

@@ -49,6 +49,11 @@ public:
     // vectors between them (fixed); returns the vectors written, connection
     // vectors included.
     int WriteConnected(CByteStream& file, int orientation, float hatchSpace, int tagged) const;
+    // The same with the chains given: joined[k] != 0 chains vector k of
+    // m_scanPath to the one before it (k >= 1; vectors past the end of joined
+    // start a new chain). For paths whose connection test was taken in the
+    // frame of their scan lines before they were turned into place.
+    int WriteJoined(CByteStream& file, const std::vector<std::uint8_t>& joined, float hatchSpace, int tagged) const;
     // Draws m_scanPath, or the pool when the path is empty.
     void DrawPaths(int pause, IDrawSurface& surface, int w, int h, std::uint32_t colour, int jump, float zoom,
                    float ox, float oy) const;

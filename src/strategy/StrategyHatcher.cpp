@@ -1,0 +1,720 @@
+#include "strategy/StrategyHatcher.h"
+
+#include "geometry/Tolerance.h"
+#include "layer/Slice.h"
+#include "layer/SliceLoop.h"
+#include "scan/PlanePath.h"
+#include "scan/Scan.h"
+#include "scan/ScanContext.h"
+#include "strategy/RegionOffset.h"
+#include "strategy/StrategyLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+// Rings with a coordinate beyond the box limit (mm) or one that is not a
+// number are not used: no machine field reaches there.
+constexpr double COORD_LIMIT = BOX_LIMIT;
+// A part needing more scan lines than this is not hatched (as in the sweep).
+constexpr std::size_t MAX_LINES = 4000000;
+// Island tables up to this many grid squares are dense arrays, larger ones hash tables.
+constexpr std::int64_t MAX_DENSE_CELLS = std::int64_t{1} << 22;
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+struct Piece {
+    float a = 0.0f;   // a <= b, positions along the line
+    float b = 0.0f;
+};
+
+// Scan lines of one frame with their pieces: line j lies at coord[j] and
+// holds pieces[first[j] .. first[j + 1]) in increasing position.
+struct LineSet {
+    std::vector<float> coord;
+    std::vector<std::uint32_t> first{0};
+    std::vector<Piece> pieces;
+
+    std::size_t Count() const { return coord.size(); }
+    void Push(float c, Piece p)
+    {
+        if (coord.empty() || coord.back() != c) {
+            coord.push_back(c);
+            first.push_back(first.back());
+        }
+        pieces.push_back(p);
+        ++first.back();
+    }
+    // True when some piece is long enough to be scanned (the vector rule of
+    // the scan lines: longer than one hatch space).
+    bool Scans(float h) const
+    {
+        return std::any_of(pieces.begin(), pieces.end(), [h](const Piece& p) { return p.b - p.a > h; });
+    }
+};
+
+struct Bounds {
+    double x0 = INF, x1 = -INF, y0 = INF, y1 = -INF;
+    void Fold(const C2DPoint& p)
+    {
+        x0 = std::min(x0, static_cast<double>(p.m_x));
+        x1 = std::max(x1, static_cast<double>(p.m_x));
+        y0 = std::min(y0, static_cast<double>(p.m_y));
+        y1 = std::max(y1, static_cast<double>(p.m_y));
+    }
+    bool Empty() const { return !(x0 <= x1 && y0 <= y1); }
+};
+
+bool RingUsable(const CSliceLoop* loop)
+{
+    if (!loop || loop->m_points.size() < 3)
+        return false;
+    for (const C2DPoint& p : loop->m_points)
+        if (!(std::fabs(p.m_x) <= COORD_LIMIT) || !(std::fabs(p.m_y) <= COORD_LIMIT))
+            return false;
+    return true;
+}
+
+// One outer contour of a slice with its holes.
+struct Unit {
+    const CSliceLoop* outer = nullptr;
+    std::vector<const CSliceLoop*> holes;
+    std::int64_t index = 0;   // among the slice's outer contours
+};
+
+CRegionRing LocalRing(const CSliceLoop& loop, double ox, double oy)
+{
+    CRegionRing ring;
+    ring.reserve(loop.m_points.size());
+    for (const C2DPoint& p : loop.m_points)
+        ring.push_back({static_cast<double>(p.m_x) - ox, static_cast<double>(p.m_y) - oy});
+    return ring;
+}
+
+CSliceLoop& AddFrameRing(CSlice& slice, const CRegionRing& ring, const CScanFrame& frame, std::uint16_t type,
+                         Bounds& bounds)
+{
+    CSliceLoop& loop = slice.AddLoop();
+    loop.m_points.reserve(ring.size());
+    for (const CRegionPoint& p : ring) {
+        loop.m_points.push_back(frame.FromLocal(p.x, p.y));
+        bounds.Fold(loop.m_points.back());
+    }
+    loop.m_nPointCount = static_cast<std::int32_t>(loop.m_points.size());
+    loop.m_nType = type;
+    loop.ComputeLoopBox();
+    return loop;
+}
+
+// Lays the frame's scan lines (along its x axis) over the regions with the
+// classic sweep: each region's outer ring with its holes is one outer
+// contour. The lines of every region lie on one shared sequence of
+// coordinates (from the lowest point of all, one hatch space at a time, as
+// the sweep steps), so that lines of different regions at one height meet
+// exactly. Gives the lines with their pieces in increasing coordinate; when
+// single is given and the sweep made just one plane path, that path is
+// handed over as made (line order, directions, vectors) instead.
+void SweepRegions(const std::vector<const CRegion*>& regions, const CScanFrame& frame, float h, bool prepend,
+                  float z, LineSet& lines, Bounds& bounds, std::optional<CPlanePath>* single)
+{
+    CSlice slice;
+    std::vector<CSliceLoop*> outers;
+    for (const CRegion* r : regions) {
+        if (r->m_outer.size() < 3)
+            continue;
+        CSliceLoop& outer = AddFrameRing(slice, r->m_outer, frame, LOOP_OUTER, bounds);
+        for (const CRegionRing& ring : r->m_holes) {
+            if (ring.size() < 3)
+                continue;
+            CSliceLoop& hole = AddFrameRing(slice, ring, frame, LOOP_INNER, bounds);
+            outer.m_related.push_back(&hole);
+            hole.m_related.push_back(&outer);
+        }
+        outers.push_back(&outer);
+    }
+    if (outers.empty() || !(h > 0.0f) || !std::isfinite(h))
+        return;
+    float lo = std::numeric_limits<float>::infinity();
+    float hi = -lo;
+    for (const CSliceLoop* o : outers) {
+        lo = std::min(lo, o->m_box.m_ptMin.m_y);
+        hi = std::max(hi, o->m_box.m_ptMax.m_y);
+    }
+    if (!(lo <= hi))
+        return;
+    // The coordinates the sweep steps through from lo: each one the float sum
+    // of the one before and h.
+    std::vector<float> seq{lo};
+    for (float c = lo; c < hi;) {
+        const float next = c + h;
+        if (!(next > c) || seq.size() >= MAX_LINES)
+            return;   // the step vanishes against the coordinates, or far too many lines
+        seq.push_back(next);
+        c = next;
+    }
+    // Each outer contour sweeps the part of the sequence that spans it: from
+    // the last coordinate not above its lowest point to the first not below
+    // its highest, where the sweep's last (clamped) line lands exactly.
+    for (CSliceLoop* o : outers) {
+        const auto from = std::upper_bound(seq.begin(), seq.end(), o->m_box.m_ptMin.m_y) - 1;
+        const auto to = std::lower_bound(seq.begin(), seq.end(), o->m_box.m_ptMax.m_y);
+        o->m_box.m_ptMin.m_y = *from;
+        o->m_box.m_ptMax.m_y = *to;
+    }
+
+    CScanContext ctx;
+    ctx.m_hatchSpace = h;
+    ctx.m_orientation = ORIENT_X;
+    ctx.m_nFileKind = 2;
+    ctx.m_nScanDirX = prepend ? LINE_PREPEND : LINE_APPEND;
+    ctx.m_slices = {&slice};
+    CScan::HatchLayer(ctx);
+    if (ctx.m_planes.empty())
+        return;
+    std::vector<CPlanePath>& paths = ctx.m_planes.front().m_paths;
+    if (single && paths.size() == 1) {
+        single->emplace(std::move(paths.front()));
+        (*single)->m_z = z;
+        return;
+    }
+
+    // Pieces by line: the pairs of each line's points, as the vectors pair them.
+    auto indexOf = [&](float c) {
+        const auto it = std::lower_bound(seq.begin(), seq.end(), c);
+        return static_cast<std::size_t>(std::min<std::ptrdiff_t>(it - seq.begin(), static_cast<std::ptrdiff_t>(seq.size()) - 1));
+    };
+    auto forPieces = [](const CScanLine& line, auto&& f) {
+        const auto& pts = line.m_scanPoints;
+        for (std::size_t k = 0; k + 1 < pts.size(); k += 2) {
+            const float p = pts[k].m_value;
+            const float q = pts[k + 1].m_value;
+            const Piece piece{std::min(p, q), std::max(p, q)};
+            if (piece.a <= piece.b)   // neither is a NaN
+                f(piece);
+        }
+    };
+    std::vector<std::uint32_t> start(seq.size() + 1, 0);
+    for (const CPlanePath& path : paths)
+        for (const CScanLine& line : path.m_lines) {
+            const std::size_t j = indexOf(line.m_coord);
+            forPieces(line, [&](const Piece&) { ++start[j + 1]; });
+        }
+    for (std::size_t j = 0; j < seq.size(); ++j)
+        start[j + 1] += start[j];
+    std::vector<Piece> all(start.back());
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (const CPlanePath& path : paths)
+        for (const CScanLine& line : path.m_lines) {
+            const std::size_t j = indexOf(line.m_coord);
+            forPieces(line, [&](const Piece& p) { all[fill[j]++] = p; });
+        }
+    for (std::size_t j = 0; j < seq.size(); ++j) {
+        const auto b = all.begin() + start[j];
+        const auto e = all.begin() + start[j + 1];
+        std::sort(b, e, [](const Piece& x, const Piece& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); });
+        for (auto it = b; it != e; ++it)
+            lines.Push(seq[j], *it);
+    }
+}
+
+// Fills the working plane path with the lines of one cell, alternating their
+// directions from the first (ascending) as the sweep does, in increasing or
+// (prepend) decreasing coordinate, and makes its vectors. False when no
+// vector came out. The path's containers are reused from cell to cell.
+bool FillCellPath(const LineSet& cell, CPlanePath& ws, bool prepend, float h)
+{
+    const std::size_t n = cell.Count();
+    ws.m_vectors.clear();
+    ws.m_scanPath.clear();
+    ws.m_lines.resize(n);
+    int dir = LINE_ASCENDING;
+    for (std::size_t j = 0; j < n; ++j) {
+        CScanLine& line = ws.m_lines[prepend ? n - 1 - j : j];
+        line.m_scanPoints.clear();
+        line.m_vectors.clear();
+        line.m_coord = cell.coord[j];
+        line.m_direction = dir;
+        const std::uint32_t b = cell.first[j];
+        const std::uint32_t e = cell.first[j + 1];
+        if (dir == LINE_ASCENDING) {
+            for (std::uint32_t k = b; k < e; ++k) {
+                line.m_scanPoints.emplace_back(cell.pieces[k].a);
+                line.m_scanPoints.emplace_back(cell.pieces[k].b);
+            }
+        } else {
+            for (std::uint32_t k = e; k-- > b;) {
+                line.m_scanPoints.emplace_back(cell.pieces[k].b);
+                line.m_scanPoints.emplace_back(cell.pieces[k].a);
+            }
+        }
+        dir = dir == LINE_ASCENDING ? LINE_DESCENDING : LINE_ASCENDING;
+    }
+    ws.BuildVectors(h, ORIENT_X);
+    return !ws.m_vectors.empty();
+}
+
+// Index of the cells of a grid by their two numbers.
+class CellIndex {
+public:
+    CellIndex(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1)
+        : m_i0(i0), m_j0(j0), m_ni(i1 - i0 + 1), m_nj(j1 - j0 + 1)
+    {
+        if (m_ni > 0 && m_nj > 0 && m_ni <= MAX_DENSE_CELLS / m_nj)
+            m_dense.assign(static_cast<std::size_t>(m_ni * m_nj), -1);
+    }
+    // The slot of cell (i, j), -1 when it has none yet.
+    std::int32_t& Slot(std::int64_t i, std::int64_t j)
+    {
+        const std::int64_t di = i - m_i0, dj = j - m_j0;
+        if (!m_dense.empty() && di >= 0 && di < m_ni && dj >= 0 && dj < m_nj)
+            return m_dense[static_cast<std::size_t>(dj * m_ni + di)];
+        const std::uint64_t key = (static_cast<std::uint64_t>(i) << 32) ^ static_cast<std::uint64_t>(j & 0xFFFFFFFF);
+        return m_map.try_emplace(key, -1).first->second;
+    }
+
+private:
+    std::int64_t m_i0, m_j0, m_ni, m_nj;
+    std::vector<std::int32_t> m_dense;
+    std::unordered_map<std::uint64_t, std::int32_t> m_map;
+};
+
+struct GridCell {
+    std::int64_t i = 0;
+    std::int64_t j = 0;
+    int frame = 0;   // 0 the layer's frame, 1 the quarter frame
+    LineSet lines;
+};
+
+std::int64_t FloorIndex(double v)
+{
+    const double f = std::floor(v);
+    if (!(f > -1.0e15 && f < 1.0e15))
+        return 0;
+    return static_cast<std::int64_t>(f);
+}
+
+// The cells of one slice, hatched and turned into place.
+class CSliceHatch {
+public:
+    CSliceHatch(CStrategyLayer& out, std::size_t slice, float z, const C2DBox& clamp, float h, int strategy,
+                int connect, bool prepend)
+        : m_out(out), m_slice(slice), m_z(z), m_clamp(clamp), m_h(h), m_strategy(strategy), m_connect(connect),
+          m_prepend(prepend)
+    {
+        m_ws.m_z = z;
+    }
+
+    // Orders the frame path and appends it, turned into place, as the next
+    // cell of the layer.
+    void Emit(CPlanePath& path, const CScanFrame& frame, CStrategyLayer::Cell cell)
+    {
+        path.Order(m_strategy);
+        if (path.m_scanPath.empty() && path.m_vectors.empty())
+            return;
+        if (!m_plane) {
+            m_plane = m_out.m_planes.size();
+            m_out.m_planes.emplace_back(m_z);
+        }
+        CPlanePath world(m_z);
+        world.m_scanPath.reserve(path.m_scanPath.size());
+        for (const C2DLine& v : path.m_scanPath)
+            world.m_scanPath.push_back(ToWorld(frame, v));
+        world.m_vectors.reserve(path.m_vectors.size());
+        for (const C2DLine& v : path.m_vectors)
+            world.m_vectors.push_back(ToWorld(frame, v));
+        if (m_connect == 1) {
+            const std::vector<C2DLine>& fp = path.m_scanPath;
+            cell.m_joined.assign(fp.size(), 0);
+            for (std::size_t k = 1; k < fp.size(); ++k)
+                cell.m_joined[k] = IsConnectedStep(fp[k - 1].m_ptEnd, fp[k].m_ptStart, ORIENT_X, m_h) ? 1 : 0;
+        }
+        CScanPlane& plane = m_out.m_planes[*m_plane];
+        cell.m_plane = *m_plane;
+        cell.m_path = plane.m_paths.size();
+        cell.m_slice = m_slice;
+        cell.m_angle = frame.Angle();
+        plane.m_paths.push_back(std::move(world));
+        m_out.m_cells.push_back(std::move(cell));
+    }
+
+    // A cell made of the given lines (nothing when no vector comes out).
+    void EmitLines(const LineSet& lines, const CScanFrame& frame, const CStrategyLayer::Cell& cell)
+    {
+        if (FillCellPath(lines, m_ws, m_prepend, m_h))
+            Emit(m_ws, frame, cell);
+    }
+
+    void Regions(const std::vector<const CRegion*>& regions, const CScanFrame& frame, std::int64_t index)
+    {
+        CStrategyLayer::Cell cell = Unbounded(CStrategyLayer::CellKind::Region, index);
+        LineSet lines;
+        Bounds bounds;
+        std::optional<CPlanePath> single;
+        SweepRegions(regions, frame, m_h, m_prepend, m_z, lines, bounds, &single);
+        if (single) {
+            if (!single->m_vectors.empty())
+                Emit(*single, frame, cell);
+            return;
+        }
+        EmitLines(lines, frame, cell);
+    }
+
+    void Stripes(const std::vector<const CRegion*>& regions, const CScanFrame& frame, double width, double overlap)
+    {
+        LineSet lines;
+        Bounds bounds;
+        SweepRegions(regions, frame, m_h, m_prepend, m_z, lines, bounds, nullptr);
+        if (lines.Count() == 0)
+            return;
+        double gx = 0.0, gy = 0.0;
+        frame.FromLocalExact(-frame.m_originX, -frame.m_originY, gx, gy);   // the world origin in the frame
+        const double half = overlap / 2.0;
+        auto border = [&](std::int64_t s) { return gx + static_cast<double>(s) * width; };
+        const std::int64_t s0 = FloorIndex((bounds.x0 - gx) / width) - 1;
+        const std::int64_t s1 = FloorIndex((bounds.x1 - gx) / width) + 1;
+        std::vector<LineSet> cells(static_cast<std::size_t>(s1 - s0 + 1));
+        for (std::size_t j = 0; j < lines.Count(); ++j) {
+            const float c = lines.coord[j];
+            for (std::uint32_t k = lines.first[j]; k < lines.first[j + 1]; ++k) {
+                const Piece& p = lines.pieces[k];
+                const std::int64_t from = std::max(s0, FloorIndex((p.a - gx) / width) - 1);
+                const std::int64_t to = std::min(s1, FloorIndex((p.b - gx) / width) + 1);
+                for (std::int64_t s = from; s <= to; ++s) {
+                    const float a = std::max(p.a, static_cast<float>(border(s) - half));
+                    const float b = std::min(p.b, static_cast<float>(border(s + 1) + half));
+                    if (b > a)
+                        cells[static_cast<std::size_t>(s - s0)].Push(c, {a, b});
+                }
+            }
+        }
+        for (std::size_t n = 0; n < cells.size(); ++n) {
+            if (!cells[n].Scans(m_h))
+                continue;
+            const std::int64_t s = s0 + static_cast<std::int64_t>(n);
+            CStrategyLayer::Cell cell = Unbounded(CStrategyLayer::CellKind::Stripe, s);
+            cell.m_x0 = border(s) - half;
+            cell.m_x1 = border(s + 1) + half;
+            EmitLines(cells[n], frame, cell);
+        }
+    }
+
+    void Islands(const std::vector<const CRegion*>& regions, const CScanFrame& frame, double size, double overlap,
+                 double shift)
+    {
+        const CScanFrame quarter = frame.Quarter();
+        LineSet lines0, lines1;
+        Bounds bounds0, bounds1;
+        SweepRegions(regions, frame, m_h, m_prepend, m_z, lines0, bounds0, nullptr);
+        SweepRegions(regions, quarter, m_h, m_prepend, m_z, lines1, bounds1, nullptr);
+        if (bounds0.Empty())
+            return;
+        double gx = 0.0, gy = 0.0;
+        frame.FromLocalExact(-frame.m_originX, -frame.m_originY, gx, gy);
+        // Island (i, j) covers x in [cx + i S, cx + (i + 1) S], y in [cy + j S, cy + (j + 1) S]
+        // of the layer's frame; (i + j) even scans along x, odd along y.
+        const double cx = gx + shift, cy = gy + shift;
+        const double half = overlap / 2.0;
+        const std::int64_t i0 = FloorIndex((bounds0.x0 - cx) / size) - 2;
+        const std::int64_t i1 = FloorIndex((bounds0.x1 - cx) / size) + 2;
+        const std::int64_t j0 = FloorIndex((bounds0.y0 - cy) / size) - 2;
+        const std::int64_t j1 = FloorIndex((bounds0.y1 - cy) / size) + 2;
+        CellIndex index(i0, i1, j0, j1);
+        std::vector<GridCell> cells;
+        // Lines of a frame fall into bands across them (rows of the layer's
+        // frame, columns seen from the quarter frame) and are cut into runs
+        // along them. A line belongs to the bands whose extent (with the
+        // overlap) holds its coordinate, the lower end included.
+        auto bucket = [&](const LineSet& lines, int frameNo, double bandOrigin, double runOrigin) {
+            for (std::size_t l = 0; l < lines.Count(); ++l) {
+                const double c = lines.coord[l];
+                const std::int64_t b0 = FloorIndex((c - bandOrigin) / size);
+                for (std::int64_t band = b0 - 1; band <= b0 + 1; ++band) {
+                    const double lo = bandOrigin + static_cast<double>(band) * size - half;
+                    const double hi = bandOrigin + static_cast<double>(band + 1) * size + half;
+                    if (!(c >= lo && c < hi))
+                        continue;
+                    for (std::uint32_t k = lines.first[l]; k < lines.first[l + 1]; ++k) {
+                        const Piece& p = lines.pieces[k];
+                        const std::int64_t r0 = FloorIndex((p.a - runOrigin) / size) - 1;
+                        const std::int64_t r1 = FloorIndex((p.b - runOrigin) / size) + 1;
+                        for (std::int64_t run = r0; run <= r1; ++run) {
+                            const std::int64_t i = frameNo == 0 ? run : -band - 1;
+                            const std::int64_t j = frameNo == 0 ? band : run;
+                            if (((i + j) & 1) != frameNo)
+                                continue;
+                            const float a = std::max(
+                                p.a, static_cast<float>(runOrigin + static_cast<double>(run) * size - half));
+                            const float e = std::min(
+                                p.b, static_cast<float>(runOrigin + static_cast<double>(run + 1) * size + half));
+                            if (!(e > a))
+                                continue;
+                            std::int32_t& slot = index.Slot(i, j);
+                            if (slot < 0) {
+                                slot = static_cast<std::int32_t>(cells.size());
+                                cells.push_back({i, j, frameNo, {}});
+                            }
+                            cells[static_cast<std::size_t>(slot)].lines.Push(lines.coord[l], {a, e});
+                        }
+                    }
+                }
+            }
+        };
+        bucket(lines0, 0, cy, cx);
+        // The quarter frame maps (x, y) of the layer's frame to (y, -x): its
+        // lines lie at -x, and island column i spans -x in [-cx - (i + 1) S, -cx - i S].
+        bucket(lines1, 1, -cx, cy);
+
+        // Row by row, each row the other way round from the row before.
+        std::vector<std::size_t> order;
+        for (std::size_t n = 0; n < cells.size(); ++n)
+            if (cells[n].lines.Scans(m_h))
+                order.push_back(n);
+        std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            return cells[x].j < cells[y].j || (cells[x].j == cells[y].j && cells[x].i < cells[y].i);
+        });
+        for (std::size_t b = 0, row = 0; b < order.size(); ++row) {
+            std::size_t e = b;
+            while (e < order.size() && cells[order[e]].j == cells[order[b]].j)
+                ++e;
+            if (row % 2 == 1)
+                std::reverse(order.begin() + static_cast<std::ptrdiff_t>(b), order.begin() + static_cast<std::ptrdiff_t>(e));
+            b = e;
+        }
+        for (std::size_t n : order) {
+            const GridCell& g = cells[n];
+            CStrategyLayer::Cell cell = Unbounded(CStrategyLayer::CellKind::Island, g.i);
+            cell.m_j = g.j;
+            cell.m_x0 = cx + static_cast<double>(g.i) * size - half;
+            cell.m_x1 = cx + static_cast<double>(g.i + 1) * size + half;
+            cell.m_y0 = cy + static_cast<double>(g.j) * size - half;
+            cell.m_y1 = cy + static_cast<double>(g.j + 1) * size + half;
+            EmitLines(g.lines, g.frame == 0 ? frame : quarter, cell);
+        }
+    }
+
+private:
+    static CStrategyLayer::Cell Unbounded(CStrategyLayer::CellKind kind, std::int64_t i)
+    {
+        CStrategyLayer::Cell cell;
+        cell.m_kind = kind;
+        cell.m_i = i;
+        cell.m_x0 = cell.m_y0 = -INF;
+        cell.m_x1 = cell.m_y1 = INF;
+        return cell;
+    }
+
+    // A frame point into place: turned back, then kept within the slice's
+    // contours' box (a vector ending on the boundary must not land a rounding
+    // step outside it).
+    C2DPoint Place(const CScanFrame& frame, const C2DPoint& p) const
+    {
+        C2DPoint w = frame.ToWorld(p);
+        w.m_x = std::clamp(w.m_x, m_clamp.m_ptMin.m_x, m_clamp.m_ptMax.m_x);
+        w.m_y = std::clamp(w.m_y, m_clamp.m_ptMin.m_y, m_clamp.m_ptMax.m_y);
+        return w;
+    }
+    C2DLine ToWorld(const CScanFrame& frame, const C2DLine& v) const
+    {
+        C2DLine w;
+        w.m_ptStart = Place(frame, v.m_ptStart);
+        w.m_ptEnd = Place(frame, v.m_ptEnd);
+        return w;
+    }
+
+    CStrategyLayer& m_out;
+    std::size_t m_slice;
+    float m_z;
+    C2DBox m_clamp;
+    float m_h;
+    int m_strategy;
+    int m_connect;
+    bool m_prepend;
+    std::optional<std::size_t> m_plane;
+    CPlanePath m_ws;   // working path, reused from cell to cell
+};
+
+void FoldBox(C2DBox& box, const C2DPoint& p)
+{
+    box.m_ptMin.m_x = std::min(box.m_ptMin.m_x, p.m_x);
+    box.m_ptMin.m_y = std::min(box.m_ptMin.m_y, p.m_y);
+    box.m_ptMax.m_x = std::max(box.m_ptMax.m_x, p.m_x);
+    box.m_ptMax.m_y = std::max(box.m_ptMax.m_y, p.m_y);
+}
+
+void AddContour(CStrategyLayer& out, const CRegionRing& ring, double ox, double oy, const C2DBox& clamp,
+                std::size_t slice, int pass, double distance)
+{
+    if (ring.size() < 2)
+        return;
+    CStrategyLayer::Contour c;
+    c.m_loop = std::make_unique<CSliceLoop>();
+    c.m_slice = slice;
+    c.m_pass = pass;
+    c.m_distance = distance;
+    std::vector<C2DPoint>& pts = c.m_loop->m_points;
+    pts.reserve(ring.size());
+    for (const CRegionPoint& p : ring) {
+        C2DPoint w(static_cast<float>(ox + p.x), static_cast<float>(oy + p.y));
+        w.m_x = std::clamp(w.m_x, clamp.m_ptMin.m_x, clamp.m_ptMax.m_x);
+        w.m_y = std::clamp(w.m_y, clamp.m_ptMin.m_y, clamp.m_ptMax.m_y);
+        if (!pts.empty() && pts.back() == w)
+            continue;
+        pts.push_back(w);
+    }
+    while (pts.size() > 1 && pts.front() == pts.back())
+        pts.pop_back();
+    if (pts.size() < 2)
+        return;
+    c.m_loop->m_nPointCount = static_cast<std::int32_t>(pts.size());
+    c.m_loop->m_nType = LOOP_OUTER;
+    c.m_loop->ComputeLoopBox();
+    out.m_contours.push_back(std::move(c));
+}
+
+} // namespace
+
+CStrategyHatcher::CStrategyHatcher(const CScanStrategy& strategy, float hatchSpace, int pathStrategy, int connect)
+    : m_strategy(strategy), m_hatchSpace(hatchSpace), m_pathStrategy(pathStrategy), m_connect(connect)
+{
+}
+
+bool CStrategyHatcher::HatchLayer(const std::vector<CSlice*>& slices, std::uint32_t k, CStrategyLayer& out) const
+{
+    out.Clear();
+    out.m_contourOrder = m_strategy.m_contourOrder;
+    out.m_connect = m_connect;
+    bool ok = true;
+    const double angle = m_strategy.LayerAngle(k);
+    const bool prepend = k % 2 == 1;   // line order alternates from layer to layer, as in the classic export
+    const int passes = std::clamp(m_strategy.m_contourPasses, 0, CScanStrategy::PASSES_MAX);
+    const double hatchDistance = m_strategy.HatchDistance();
+
+    for (std::size_t si = 0; si < slices.size(); ++si) {
+        out.m_frames.emplace_back();
+        const CSlice* slice = slices[si];
+        if (!slice)
+            continue;
+
+        // The outer contours with their holes (each hole once), and their box.
+        std::vector<Unit> units;
+        C2DBox box;
+        std::int64_t outerIndex = 0;
+        for (const auto& loop : slice->m_loops) {
+            if (!loop || loop->m_nType != LOOP_OUTER)
+                continue;
+            const std::int64_t index = outerIndex++;
+            if (!RingUsable(loop.get()))
+                continue;
+            Unit unit;
+            unit.outer = loop.get();
+            unit.index = index;
+            for (const CSliceLoop* hole : loop->m_related)
+                if (RingUsable(hole) && std::find(unit.holes.begin(), unit.holes.end(), hole) == unit.holes.end())
+                    unit.holes.push_back(hole);
+            for (const C2DPoint& p : unit.outer->m_points)
+                FoldBox(box, p);
+            for (const CSliceLoop* hole : unit.holes)
+                for (const C2DPoint& p : hole->m_points)
+                    FoldBox(box, p);
+            units.push_back(std::move(unit));
+        }
+        if (units.empty())
+            continue;
+        const double ox = std::round((static_cast<double>(box.m_ptMin.m_x) + box.m_ptMax.m_x) / 2.0);
+        const double oy = std::round((static_cast<double>(box.m_ptMin.m_y) + box.m_ptMax.m_y) / 2.0);
+        const CScanFrame frame(angle, ox, oy);
+        out.m_frames.back() = frame;
+
+        // The material of each outer contour with its holes.
+        std::vector<CRegion> materials(units.size());
+        for (std::size_t u = 0; u < units.size(); ++u) {
+            materials[u].m_outer = LocalRing(*units[u].outer, ox, oy);
+            for (const CSliceLoop* hole : units[u].holes)
+                materials[u].m_holes.push_back(LocalRing(*hole, ox, oy));
+        }
+        // Offsets come from the union of the materials. A contour scan on the
+        // boundary itself is the contours as they are when there is only one
+        // outer contour; otherwise it is the outline of the union too, so that
+        // touching outer contours get no scan along their seam.
+        const bool single = units.size() == 1;
+        std::vector<double> distances;
+        for (int i = 0; i < passes; ++i) {
+            const double d = m_strategy.PassDistance(i);
+            if ((d > 0.0 || !single) && std::find(distances.begin(), distances.end(), d) == distances.end())
+                distances.push_back(d);
+        }
+        if (hatchDistance > 0.0 && std::find(distances.begin(), distances.end(), hatchDistance) == distances.end())
+            distances.push_back(hatchDistance);
+        std::vector<std::vector<CRegion>> offsets;
+        if (!distances.empty() && !CRegionOffset::Shrink(materials, distances, offsets)) {
+            ok = false;
+            continue;
+        }
+        auto offsetAt = [&](double d) -> std::vector<CRegion>& {
+            return offsets[static_cast<std::size_t>(std::find(distances.begin(), distances.end(), d) -
+                                                    distances.begin())];
+        };
+        for (int i = 0; i < passes; ++i) {
+            const double d = m_strategy.PassDistance(i);
+            const std::vector<CRegion>& rings = d > 0.0 || !single ? offsetAt(d) : materials;
+            for (const CRegion& r : rings) {
+                AddContour(out, r.m_outer, ox, oy, box, si, i, d);
+                for (const CRegionRing& hole : r.m_holes)
+                    AddContour(out, hole, ox, oy, box, si, i, d);
+            }
+        }
+        // The hatch regions: each outer contour's material as it is, or each
+        // polygon of the shrunk union.
+        struct Group {
+            std::vector<const CRegion*> regions;
+            std::int64_t index = 0;
+        };
+        std::vector<Group> groups;
+        if (hatchDistance > 0.0) {
+            const std::vector<CRegion>& shrunk = offsetAt(hatchDistance);
+            for (std::size_t r = 0; r < shrunk.size(); ++r)
+                groups.push_back({{&shrunk[r]}, static_cast<std::int64_t>(r)});
+        } else {
+            for (std::size_t u = 0; u < units.size(); ++u)
+                groups.push_back({{&materials[u]}, units[u].index});
+        }
+        if (m_bKeepRegions)
+            for (const Group& g : groups)
+                for (const CRegion* r : g.regions)
+                    out.m_regions.push_back({si, g.index, *r});
+
+        // The hatches: per region, or across the layer in stripes or islands.
+        CSliceHatch hatch(out, si, slice->m_fHeight, box, m_hatchSpace, m_pathStrategy, m_connect, prepend);
+        if (m_strategy.m_stripeWidth > 0.0f || m_strategy.m_islandSize > 0.0f) {
+            std::vector<const CRegion*> all;
+            for (const Group& g : groups)
+                all.insert(all.end(), g.regions.begin(), g.regions.end());
+            if (m_strategy.m_islandSize > 0.0f)
+                hatch.Islands(all, frame, m_strategy.m_islandSize, m_strategy.m_islandOverlap,
+                              m_strategy.IslandShift(k));
+            else
+                hatch.Stripes(all, frame, m_strategy.m_stripeWidth, m_strategy.m_stripeOverlap);
+        } else {
+            for (const Group& g : groups)
+                hatch.Regions(g.regions, frame, g.index);
+        }
+    }
+
+    for (const CScanPlane& plane : out.m_planes)
+        for (const CPlanePath& path : plane.m_paths) {
+            for (const C2DLine& v : path.m_scanPath) {
+                FoldBox(out.m_box, v.m_ptStart);
+                FoldBox(out.m_box, v.m_ptEnd);
+            }
+        }
+    for (const CStrategyLayer::Contour& c : out.m_contours)
+        for (const C2DPoint& p : c.m_loop->m_points)
+            FoldBox(out.m_box, p);
+    return ok;
+}
