@@ -1,4 +1,5 @@
 // Hatching, planning and drawing speed of the scan engine on plate-like layers.
+#include "PlateFixture.h"
 #include "layer/Slice.h"
 #include "platform/DrawSurface.h"
 #include "scan/NearestOrder.h"
@@ -12,35 +13,10 @@
 
 namespace {
 
-std::vector<C2DPoint> Circle(float cx, float cy, float r, int n)
-{
-    std::vector<C2DPoint> p;
-    for (int k = 0; k < n; ++k) {
-        const double a = 2 * M_PI * k / n;
-        p.push_back({static_cast<float>(cx + r * std::cos(a)), static_cast<float>(cy + r * std::sin(a))});
-    }
-    return p;
-}
-
-// A square plate of side `size` with round holes (64-gons) on a grid.
+std::vector<C2DPoint> Circle(float cx, float cy, float r, int n) { return BenchCircle(cx, cy, r, n); }
 std::unique_ptr<CSlice> Plate(float size, int holesPerSide, float radius)
 {
-    auto slice = std::make_unique<CSlice>();
-    CSliceLoop& outer = slice->AddLoop();
-    outer.m_points = {{0, 0}, {size, 0}, {size, size}, {0, size}};
-    outer.m_nType = LOOP_OUTER;
-    const float pitch = size / static_cast<float>(holesPerSide);
-    for (int i = 0; i < holesPerSide; ++i) {
-        for (int j = 0; j < holesPerSide; ++j) {
-            CSliceLoop& hole = slice->AddLoop();
-            hole.m_points = Circle(pitch * (i + 0.5f), pitch * (j + 0.5f), radius, 64);
-            hole.m_nType = LOOP_INNER;
-            outer.m_related.push_back(&hole);
-            hole.m_related.push_back(&outer);
-        }
-    }
-    slice->ComputeBoxes();
-    return slice;
+    return BenchPlate(size, holesPerSide, radius);
 }
 
 // The square of 100 mm with three round holes.

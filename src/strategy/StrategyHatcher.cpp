@@ -42,6 +42,12 @@ struct LineSet {
     std::vector<Piece> pieces;
 
     std::size_t Count() const { return coord.size(); }
+    void Clear()
+    {
+        coord.clear();
+        first.assign(1, 0);
+        pieces.clear();
+    }
     void Push(float c, Piece p)
     {
         if (coord.empty() || coord.back() != c) {
@@ -97,13 +103,101 @@ CRegionRing LocalRing(const CSliceLoop& loop, double ox, double oy)
     return ring;
 }
 
-CSliceLoop& AddFrameRing(CSlice& slice, const CRegionRing& ring, const CScanFrame& frame, std::uint16_t type,
-                         Bounds& bounds)
+// A polygon to hatch: an outer ring with its holes, either a region (local
+// coordinates) or an outer contour of the slice with its holes (world).
+struct Polygon {
+    const CRegion* region = nullptr;
+    const Unit* unit = nullptr;
+};
+
+// A piece of a scan line that falls to one cell (stripe, island or region).
+struct CellPiece {
+    std::uint32_t cell = 0;
+    float c = 0.0f;   // the line's coordinate
+    float a = 0.0f;   // the piece, a < b
+    float b = 0.0f;
+};
+
+// Pieces of many cells gathered line by line, then grouped by cell, each
+// cell's pieces in the order they came.
+class CellPieces {
+public:
+    void Clear()
+    {
+        m_raw.clear();
+        m_sorted.clear();
+        m_first.clear();
+    }
+    void Add(std::uint32_t cell, float c, float a, float b) { m_raw.push_back({cell, c, a, b}); }
+    void Group(std::size_t cells)
+    {
+        m_first.assign(cells + 1, 0);
+        for (const CellPiece& p : m_raw)
+            ++m_first[p.cell + 1];
+        for (std::size_t n = 0; n < cells; ++n)
+            m_first[n + 1] += m_first[n];
+        m_sorted.resize(m_raw.size());
+        std::vector<std::uint32_t> at(m_first.begin(), m_first.end() - 1);
+        for (const CellPiece& p : m_raw)
+            m_sorted[at[p.cell]++] = p;
+        m_raw.clear();
+    }
+    const CellPiece* Begin(std::size_t n) const { return m_sorted.data() + m_first[n]; }
+    const CellPiece* End(std::size_t n) const { return m_sorted.data() + m_first[n + 1]; }
+    // True when some piece of the cell is long enough to be scanned (the
+    // vector rule of the scan lines: longer than one hatch space).
+    bool Scans(std::size_t n, float h) const
+    {
+        return std::any_of(Begin(n), End(n), [h](const CellPiece& p) { return p.b - p.a > h; });
+    }
+
+private:
+    std::vector<CellPiece> m_raw;
+    std::vector<CellPiece> m_sorted;
+    std::vector<std::uint32_t> m_first;
+};
+
+// Buffers kept from layer to layer, so that a layer reuses the memory of the
+// one before instead of giving it back and asking for it again.
+struct SweepSpace {
+    CSlice slice;           // the rings turned into the frame; loops reused
+    std::size_t used = 0;   // loops of slice in use
+    LineSet lines[2];       // the lines of the layer's frame and of the quarter frame
+    CellPieces pieces;
+    std::vector<Piece> merge;
+    std::vector<std::uint32_t> start;
+
+    CSliceLoop& NextLoop()
+    {
+        if (used == slice.m_loops.size())
+            slice.m_loops.push_back(std::make_unique<CSliceLoop>());
+        CSliceLoop& loop = *slice.m_loops[used++];
+        loop.m_points.clear();
+        loop.m_edges.clear();
+        loop.m_related.clear();
+        loop.m_box.ResetBox();
+        return loop;
+    }
+    // Loops left over from a bigger layer take no part.
+    void Finish()
+    {
+        for (std::size_t k = used; k < slice.m_loops.size(); ++k) {
+            CSliceLoop& loop = *slice.m_loops[k];
+            loop.m_points.clear();
+            loop.m_edges.clear();
+            loop.m_related.clear();
+            loop.m_nType = 0xFFFF;
+        }
+    }
+};
+
+template <class Points, class Convert>
+CSliceLoop& AddFrameRing(SweepSpace& space, const Points& points, Convert convert, std::uint16_t type, Bounds& bounds)
 {
-    CSliceLoop& loop = slice.AddLoop();
-    loop.m_points.reserve(ring.size());
-    for (const CRegionPoint& p : ring) {
-        loop.m_points.push_back(frame.FromLocal(p.x, p.y));
+    CSliceLoop& loop = space.NextLoop();
+    loop.m_points.reserve(points.size());
+    for (const auto& p : points) {
+        loop.m_points.push_back(convert(p));
         bounds.Fold(loop.m_points.back());
     }
     loop.m_nPointCount = static_cast<std::int32_t>(loop.m_points.size());
@@ -112,32 +206,47 @@ CSliceLoop& AddFrameRing(CSlice& slice, const CRegionRing& ring, const CScanFram
     return loop;
 }
 
-// Lays the frame's scan lines (along its x axis) over the regions with the
-// classic sweep: each region's outer ring with its holes is one outer
-// contour. The lines of every region lie on one shared sequence of
+// Lays the frame's scan lines (along its x axis) over the polygons with the
+// classic sweep: each polygon's outer ring with its holes is one outer
+// contour. The lines of every polygon lie on one shared sequence of
 // coordinates (from the lowest point of all, one hatch space at a time, as
-// the sweep steps), so that lines of different regions at one height meet
+// the sweep steps), so that lines of different polygons at one height meet
 // exactly. Gives the lines with their pieces in increasing coordinate; when
 // single is given and the sweep made just one plane path, that path is
 // handed over as made (line order, directions, vectors) instead.
-void SweepRegions(const std::vector<const CRegion*>& regions, const CScanFrame& frame, float h, bool prepend,
-                  float z, LineSet& lines, Bounds& bounds, std::optional<CPlanePath>* single)
+void SweepRegions(SweepSpace& space, const std::vector<Polygon>& polygons, const CScanFrame& frame, float h,
+                  bool prepend, float z, LineSet& lines, Bounds& bounds, std::optional<CPlanePath>* single)
 {
-    CSlice slice;
+    CSlice& slice = space.slice;
+    space.used = 0;
+    lines.Clear();
     std::vector<CSliceLoop*> outers;
-    for (const CRegion* r : regions) {
-        if (r->m_outer.size() < 3)
-            continue;
-        CSliceLoop& outer = AddFrameRing(slice, r->m_outer, frame, LOOP_OUTER, bounds);
-        for (const CRegionRing& ring : r->m_holes) {
-            if (ring.size() < 3)
+    auto fromLocal = [&](const CRegionPoint& p) { return frame.FromLocal(p.x, p.y); };
+    auto fromWorld = [&](const C2DPoint& p) { return frame.FromWorld(p); };
+    for (const Polygon& poly : polygons) {
+        CSliceLoop* outer = nullptr;
+        if (poly.region) {
+            if (poly.region->m_outer.size() < 3)
                 continue;
-            CSliceLoop& hole = AddFrameRing(slice, ring, frame, LOOP_INNER, bounds);
-            outer.m_related.push_back(&hole);
-            hole.m_related.push_back(&outer);
+            outer = &AddFrameRing(space, poly.region->m_outer, fromLocal, LOOP_OUTER, bounds);
+            for (const CRegionRing& ring : poly.region->m_holes) {
+                if (ring.size() < 3)
+                    continue;
+                CSliceLoop& hole = AddFrameRing(space, ring, fromLocal, LOOP_INNER, bounds);
+                outer->m_related.push_back(&hole);
+                hole.m_related.push_back(outer);
+            }
+        } else {
+            outer = &AddFrameRing(space, poly.unit->outer->m_points, fromWorld, LOOP_OUTER, bounds);
+            for (const CSliceLoop* ring : poly.unit->holes) {
+                CSliceLoop& hole = AddFrameRing(space, ring->m_points, fromWorld, LOOP_INNER, bounds);
+                outer->m_related.push_back(&hole);
+                hole.m_related.push_back(outer);
+            }
         }
-        outers.push_back(&outer);
+        outers.push_back(outer);
     }
+    space.Finish();
     if (outers.empty() || !(h > 0.0f) || !std::isfinite(h))
         return;
     float lo = std::numeric_limits<float>::infinity();
@@ -199,7 +308,20 @@ void SweepRegions(const std::vector<const CRegion*>& regions, const CScanFrame& 
                 f(piece);
         }
     };
-    std::vector<std::uint32_t> start(seq.size() + 1, 0);
+    if (paths.size() == 1) {
+        // One path: its lines as they are, from the lowest.
+        const auto& ls = paths.front().m_lines;
+        for (std::size_t n = 0; n < ls.size(); ++n) {
+            const CScanLine& line = ls[prepend ? ls.size() - 1 - n : n];
+            const std::size_t from = lines.pieces.size();
+            forPieces(line, [&](const Piece& p) { lines.Push(line.m_coord, p); });
+            if (line.m_direction != LINE_ASCENDING)
+                std::reverse(lines.pieces.begin() + static_cast<std::ptrdiff_t>(from), lines.pieces.end());
+        }
+        return;
+    }
+    std::vector<std::uint32_t>& start = space.start;
+    start.assign(seq.size() + 1, 0);
     for (const CPlanePath& path : paths)
         for (const CScanLine& line : path.m_lines) {
             const std::size_t j = indexOf(line.m_coord);
@@ -207,7 +329,8 @@ void SweepRegions(const std::vector<const CRegion*>& regions, const CScanFrame& 
         }
     for (std::size_t j = 0; j < seq.size(); ++j)
         start[j + 1] += start[j];
-    std::vector<Piece> all(start.back());
+    std::vector<Piece>& all = space.merge;
+    all.resize(start.back());
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (const CPlanePath& path : paths)
         for (const CScanLine& line : path.m_lines) {
@@ -223,37 +346,44 @@ void SweepRegions(const std::vector<const CRegion*>& regions, const CScanFrame& 
     }
 }
 
-// Fills the working plane path with the lines of one cell, alternating their
-// directions from the first (ascending) as the sweep does, in increasing or
-// (prepend) decreasing coordinate, and makes its vectors. False when no
-// vector came out. The path's containers are reused from cell to cell.
-bool FillCellPath(const LineSet& cell, CPlanePath& ws, bool prepend, float h)
+// Fills the working plane path with the lines of one cell (its pieces in
+// line order), alternating their directions from the first (ascending) as
+// the sweep does, in increasing or (prepend) decreasing coordinate, and makes
+// its vectors. False when no vector came out. The path's containers are
+// reused from cell to cell.
+bool FillCellPath(const CellPiece* begin, const CellPiece* end, CPlanePath& ws, bool prepend, float h)
 {
-    const std::size_t n = cell.Count();
+    std::size_t n = 0;
+    for (const CellPiece* p = begin; p != end; ++p)
+        if (p == begin || p->c != (p - 1)->c)
+            ++n;
     ws.m_vectors.clear();
     ws.m_scanPath.clear();
     ws.m_lines.resize(n);
     int dir = LINE_ASCENDING;
-    for (std::size_t j = 0; j < n; ++j) {
+    std::size_t j = 0;
+    for (const CellPiece* p = begin; p != end; ++j) {
+        const CellPiece* q = p;
+        while (q != end && q->c == p->c)
+            ++q;
         CScanLine& line = ws.m_lines[prepend ? n - 1 - j : j];
         line.m_scanPoints.clear();
         line.m_vectors.clear();
-        line.m_coord = cell.coord[j];
+        line.m_coord = p->c;
         line.m_direction = dir;
-        const std::uint32_t b = cell.first[j];
-        const std::uint32_t e = cell.first[j + 1];
         if (dir == LINE_ASCENDING) {
-            for (std::uint32_t k = b; k < e; ++k) {
-                line.m_scanPoints.emplace_back(cell.pieces[k].a);
-                line.m_scanPoints.emplace_back(cell.pieces[k].b);
+            for (const CellPiece* k = p; k != q; ++k) {
+                line.m_scanPoints.emplace_back(k->a);
+                line.m_scanPoints.emplace_back(k->b);
             }
         } else {
-            for (std::uint32_t k = e; k-- > b;) {
-                line.m_scanPoints.emplace_back(cell.pieces[k].b);
-                line.m_scanPoints.emplace_back(cell.pieces[k].a);
+            for (const CellPiece* k = q; k-- != p;) {
+                line.m_scanPoints.emplace_back(k->b);
+                line.m_scanPoints.emplace_back(k->a);
             }
         }
         dir = dir == LINE_ASCENDING ? LINE_DESCENDING : LINE_ASCENDING;
+        p = q;
     }
     ws.BuildVectors(h, ORIENT_X);
     return !ws.m_vectors.empty();
@@ -288,7 +418,6 @@ struct GridCell {
     std::int64_t i = 0;
     std::int64_t j = 0;
     int frame = 0;   // 0 the layer's frame, 1 the quarter frame
-    LineSet lines;
 };
 
 std::int64_t FloorIndex(double v)
@@ -299,20 +428,28 @@ std::int64_t FloorIndex(double v)
     return static_cast<std::int64_t>(f);
 }
 
+void FoldBox(C2DBox& box, const C2DPoint& p)
+{
+    box.m_ptMin.m_x = std::min(box.m_ptMin.m_x, p.m_x);
+    box.m_ptMin.m_y = std::min(box.m_ptMin.m_y, p.m_y);
+    box.m_ptMax.m_x = std::max(box.m_ptMax.m_x, p.m_x);
+    box.m_ptMax.m_y = std::max(box.m_ptMax.m_y, p.m_y);
+}
+
 // The cells of one slice, hatched and turned into place.
 class CSliceHatch {
 public:
-    CSliceHatch(CStrategyLayer& out, std::size_t slice, float z, const C2DBox& clamp, float h, int strategy,
-                int connect, bool prepend)
-        : m_out(out), m_slice(slice), m_z(z), m_clamp(clamp), m_h(h), m_strategy(strategy), m_connect(connect),
-          m_prepend(prepend)
+    CSliceHatch(CStrategyLayer& out, SweepSpace& space, CPlanePath& cellPath, std::size_t slice, float z,
+                const C2DBox& clamp, float h, int strategy, int connect, bool prepend, bool keepDetail)
+        : m_out(out), m_space(space), m_ws(cellPath), m_slice(slice), m_z(z), m_clamp(clamp), m_h(h),
+          m_strategy(strategy), m_connect(connect), m_prepend(prepend), m_keepDetail(keepDetail)
     {
         m_ws.m_z = z;
     }
 
     // Orders the frame path and appends it, turned into place, as the next
-    // cell of the layer.
-    void Emit(CPlanePath& path, const CScanFrame& frame, CStrategyLayer::Cell cell)
+    // cell of the layer. A path owned by the caller hands its vectors over.
+    void Emit(CPlanePath& path, const CScanFrame& frame, CStrategyLayer::Cell cell, bool owned)
     {
         path.Order(m_strategy);
         if (path.m_scanPath.empty() && path.m_vectors.empty())
@@ -320,19 +457,38 @@ public:
         if (!m_plane) {
             m_plane = m_out.m_planes.size();
             m_out.m_planes.emplace_back(m_z);
+            // A plane path moves by copying (its line list may allocate), so
+            // the list is sized once.
+            m_out.m_planes.back().m_paths.reserve(m_expected);
         }
-        CPlanePath world(m_z);
-        world.m_scanPath.reserve(path.m_scanPath.size());
-        for (const C2DLine& v : path.m_scanPath)
-            world.m_scanPath.push_back(ToWorld(frame, v));
-        world.m_vectors.reserve(path.m_vectors.size());
-        for (const C2DLine& v : path.m_vectors)
-            world.m_vectors.push_back(ToWorld(frame, v));
         if (m_connect == 1) {
             const std::vector<C2DLine>& fp = path.m_scanPath;
             cell.m_joined.assign(fp.size(), 0);
             for (std::size_t k = 1; k < fp.size(); ++k)
                 cell.m_joined[k] = IsConnectedStep(fp[k - 1].m_ptEnd, fp[k].m_ptStart, ORIENT_X, m_h) ? 1 : 0;
+        }
+        CPlanePath world(m_z);
+        auto take = [owned](std::vector<C2DLine>& from, std::vector<C2DLine>& to) {
+            if (owned)
+                to = std::move(from);
+            else
+                to = from;
+        };
+        take(path.m_scanPath, world.m_scanPath);
+        float x0 = m_out.m_box.m_ptMin.m_x, y0 = m_out.m_box.m_ptMin.m_y;
+        float x1 = m_out.m_box.m_ptMax.m_x, y1 = m_out.m_box.m_ptMax.m_y;
+        for (C2DLine& v : world.m_scanPath) {
+            v = ToWorld(frame, v);
+            for (const C2DPoint& p : {v.m_ptStart, v.m_ptEnd}) {
+                x0 = std::min(x0, p.m_x), y0 = std::min(y0, p.m_y);
+                x1 = std::max(x1, p.m_x), y1 = std::max(y1, p.m_y);
+            }
+        }
+        m_out.m_box.SetBox(x1, y1, x0, y0);
+        if (m_keepDetail) {
+            take(path.m_vectors, world.m_vectors);
+            for (C2DLine& v : world.m_vectors)
+                v = ToWorld(frame, v);
         }
         CScanPlane& plane = m_out.m_planes[*m_plane];
         cell.m_plane = *m_plane;
@@ -343,33 +499,39 @@ public:
         m_out.m_cells.push_back(std::move(cell));
     }
 
-    // A cell made of the given lines (nothing when no vector comes out).
-    void EmitLines(const LineSet& lines, const CScanFrame& frame, const CStrategyLayer::Cell& cell)
+    // A cell made of the given pieces (nothing when no vector comes out).
+    void EmitPieces(const CellPiece* begin, const CellPiece* end, const CScanFrame& frame,
+                    const CStrategyLayer::Cell& cell)
     {
-        if (FillCellPath(lines, m_ws, m_prepend, m_h))
-            Emit(m_ws, frame, cell);
+        if (FillCellPath(begin, end, m_ws, m_prepend, m_h))
+            Emit(m_ws, frame, cell, false);
     }
 
-    void Regions(const std::vector<const CRegion*>& regions, const CScanFrame& frame, std::int64_t index)
+    void Regions(const std::vector<Polygon>& regions, const CScanFrame& frame, std::int64_t index)
     {
         CStrategyLayer::Cell cell = Unbounded(CStrategyLayer::CellKind::Region, index);
-        LineSet lines;
+        LineSet& lines = m_space.lines[0];
         Bounds bounds;
         std::optional<CPlanePath> single;
-        SweepRegions(regions, frame, m_h, m_prepend, m_z, lines, bounds, &single);
+        SweepRegions(m_space, regions, frame, m_h, m_prepend, m_z, lines, bounds, &single);
         if (single) {
             if (!single->m_vectors.empty())
-                Emit(*single, frame, cell);
+                Emit(*single, frame, cell, true);
             return;
         }
-        EmitLines(lines, frame, cell);
+        std::vector<CellPiece> pieces;
+        pieces.reserve(lines.pieces.size());
+        for (std::size_t j = 0; j < lines.Count(); ++j)
+            for (std::uint32_t k = lines.first[j]; k < lines.first[j + 1]; ++k)
+                pieces.push_back({0, lines.coord[j], lines.pieces[k].a, lines.pieces[k].b});
+        EmitPieces(pieces.data(), pieces.data() + pieces.size(), frame, cell);
     }
 
-    void Stripes(const std::vector<const CRegion*>& regions, const CScanFrame& frame, double width, double overlap)
+    void Stripes(const std::vector<Polygon>& regions, const CScanFrame& frame, double width, double overlap)
     {
-        LineSet lines;
+        LineSet& lines = m_space.lines[0];
         Bounds bounds;
-        SweepRegions(regions, frame, m_h, m_prepend, m_z, lines, bounds, nullptr);
+        SweepRegions(m_space, regions, frame, m_h, m_prepend, m_z, lines, bounds, nullptr);
         if (lines.Count() == 0)
             return;
         double gx = 0.0, gy = 0.0;
@@ -378,7 +540,9 @@ public:
         auto border = [&](std::int64_t s) { return gx + static_cast<double>(s) * width; };
         const std::int64_t s0 = FloorIndex((bounds.x0 - gx) / width) - 1;
         const std::int64_t s1 = FloorIndex((bounds.x1 - gx) / width) + 1;
-        std::vector<LineSet> cells(static_cast<std::size_t>(s1 - s0 + 1));
+        const std::size_t count = static_cast<std::size_t>(s1 - s0 + 1);
+        CellPieces& cells = m_space.pieces;
+        cells.Clear();
         for (std::size_t j = 0; j < lines.Count(); ++j) {
             const float c = lines.coord[j];
             for (std::uint32_t k = lines.first[j]; k < lines.first[j + 1]; ++k) {
@@ -389,29 +553,32 @@ public:
                     const float a = std::max(p.a, static_cast<float>(border(s) - half));
                     const float b = std::min(p.b, static_cast<float>(border(s + 1) + half));
                     if (b > a)
-                        cells[static_cast<std::size_t>(s - s0)].Push(c, {a, b});
+                        cells.Add(static_cast<std::uint32_t>(s - s0), c, a, b);
                 }
             }
         }
-        for (std::size_t n = 0; n < cells.size(); ++n) {
-            if (!cells[n].Scans(m_h))
+        cells.Group(count);
+        Expect(count);
+        for (std::size_t n = 0; n < count; ++n) {
+            if (!cells.Scans(n, m_h))
                 continue;
             const std::int64_t s = s0 + static_cast<std::int64_t>(n);
             CStrategyLayer::Cell cell = Unbounded(CStrategyLayer::CellKind::Stripe, s);
             cell.m_x0 = border(s) - half;
             cell.m_x1 = border(s + 1) + half;
-            EmitLines(cells[n], frame, cell);
+            EmitPieces(cells.Begin(n), cells.End(n), frame, cell);
         }
     }
 
-    void Islands(const std::vector<const CRegion*>& regions, const CScanFrame& frame, double size, double overlap,
+    void Islands(const std::vector<Polygon>& regions, const CScanFrame& frame, double size, double overlap,
                  double shift)
     {
         const CScanFrame quarter = frame.Quarter();
-        LineSet lines0, lines1;
+        LineSet& lines0 = m_space.lines[0];
+        LineSet& lines1 = m_space.lines[1];
         Bounds bounds0, bounds1;
-        SweepRegions(regions, frame, m_h, m_prepend, m_z, lines0, bounds0, nullptr);
-        SweepRegions(regions, quarter, m_h, m_prepend, m_z, lines1, bounds1, nullptr);
+        SweepRegions(m_space, regions, frame, m_h, m_prepend, m_z, lines0, bounds0, nullptr);
+        SweepRegions(m_space, regions, quarter, m_h, m_prepend, m_z, lines1, bounds1, nullptr);
         if (bounds0.Empty())
             return;
         double gx = 0.0, gy = 0.0;
@@ -426,13 +593,20 @@ public:
         const std::int64_t j1 = FloorIndex((bounds0.y1 - cy) / size) + 2;
         CellIndex index(i0, i1, j0, j1);
         std::vector<GridCell> cells;
+        CellPieces& pieces = m_space.pieces;
+        pieces.Clear();
         // Lines of a frame fall into bands across them (rows of the layer's
         // frame, columns seen from the quarter frame) and are cut into runs
-        // along them. A line belongs to the bands whose extent (with the
+        // along them; every other run of a band is an island of the frame's
+        // direction. A line belongs to the bands whose extent (with the
         // overlap) holds its coordinate, the lower end included.
         auto bucket = [&](const LineSet& lines, int frameNo, double bandOrigin, double runOrigin) {
+            auto cellOf = [&](std::int64_t band, std::int64_t run, std::int64_t& i, std::int64_t& j) {
+                i = frameNo == 0 ? run : -band - 1;
+                j = frameNo == 0 ? band : run;
+            };
             for (std::size_t l = 0; l < lines.Count(); ++l) {
-                const double c = lines.coord[l];
+                const float c = lines.coord[l];
                 const std::int64_t b0 = FloorIndex((c - bandOrigin) / size);
                 for (std::int64_t band = b0 - 1; band <= b0 + 1; ++band) {
                     const double lo = bandOrigin + static_cast<double>(band) * size - half;
@@ -441,25 +615,26 @@ public:
                         continue;
                     for (std::uint32_t k = lines.first[l]; k < lines.first[l + 1]; ++k) {
                         const Piece& p = lines.pieces[k];
-                        const std::int64_t r0 = FloorIndex((p.a - runOrigin) / size) - 1;
-                        const std::int64_t r1 = FloorIndex((p.b - runOrigin) / size) + 1;
-                        for (std::int64_t run = r0; run <= r1; ++run) {
-                            const std::int64_t i = frameNo == 0 ? run : -band - 1;
-                            const std::int64_t j = frameNo == 0 ? band : run;
-                            if (((i + j) & 1) != frameNo)
-                                continue;
+                        std::int64_t run = FloorIndex((p.a - runOrigin) / size) - 1;
+                        const std::int64_t last = FloorIndex((p.b - runOrigin) / size) + 1;
+                        std::int64_t i = 0, j = 0;
+                        cellOf(band, run, i, j);
+                        if (((i + j) & 1) != frameNo)
+                            ++run;
+                        for (; run <= last; run += 2) {
                             const float a = std::max(
                                 p.a, static_cast<float>(runOrigin + static_cast<double>(run) * size - half));
                             const float e = std::min(
                                 p.b, static_cast<float>(runOrigin + static_cast<double>(run + 1) * size + half));
                             if (!(e > a))
                                 continue;
+                            cellOf(band, run, i, j);
                             std::int32_t& slot = index.Slot(i, j);
                             if (slot < 0) {
                                 slot = static_cast<std::int32_t>(cells.size());
-                                cells.push_back({i, j, frameNo, {}});
+                                cells.push_back({i, j, frameNo});
                             }
-                            cells[static_cast<std::size_t>(slot)].lines.Push(lines.coord[l], {a, e});
+                            pieces.Add(static_cast<std::uint32_t>(slot), c, a, e);
                         }
                     }
                 }
@@ -469,11 +644,12 @@ public:
         // The quarter frame maps (x, y) of the layer's frame to (y, -x): its
         // lines lie at -x, and island column i spans -x in [-cx - (i + 1) S, -cx - i S].
         bucket(lines1, 1, -cx, cy);
+        pieces.Group(cells.size());
 
         // Row by row, each row the other way round from the row before.
         std::vector<std::size_t> order;
         for (std::size_t n = 0; n < cells.size(); ++n)
-            if (cells[n].lines.Scans(m_h))
+            if (pieces.Scans(n, m_h))
                 order.push_back(n);
         std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
             return cells[x].j < cells[y].j || (cells[x].j == cells[y].j && cells[x].i < cells[y].i);
@@ -486,6 +662,7 @@ public:
                 std::reverse(order.begin() + static_cast<std::ptrdiff_t>(b), order.begin() + static_cast<std::ptrdiff_t>(e));
             b = e;
         }
+        Expect(order.size());
         for (std::size_t n : order) {
             const GridCell& g = cells[n];
             CStrategyLayer::Cell cell = Unbounded(CStrategyLayer::CellKind::Island, g.i);
@@ -494,11 +671,19 @@ public:
             cell.m_x1 = cx + static_cast<double>(g.i + 1) * size + half;
             cell.m_y0 = cy + static_cast<double>(g.j) * size - half;
             cell.m_y1 = cy + static_cast<double>(g.j + 1) * size + half;
-            EmitLines(g.lines, g.frame == 0 ? frame : quarter, cell);
+            EmitPieces(pieces.Begin(n), pieces.End(n), g.frame == 0 ? frame : quarter, cell);
         }
     }
 
 private:
+    // The number of cells about to come, for sizing the plane's path list.
+    void Expect(std::size_t cells)
+    {
+        m_expected = std::max(m_expected, cells);
+        if (m_plane)
+            m_out.m_planes[*m_plane].m_paths.reserve(m_out.m_planes[*m_plane].m_paths.size() + cells);
+    }
+
     static CStrategyLayer::Cell Unbounded(CStrategyLayer::CellKind kind, std::int64_t i)
     {
         CStrategyLayer::Cell cell;
@@ -528,6 +713,8 @@ private:
     }
 
     CStrategyLayer& m_out;
+    SweepSpace& m_space;
+    CPlanePath& m_ws;   // working path, reused from cell to cell
     std::size_t m_slice;
     float m_z;
     C2DBox m_clamp;
@@ -535,17 +722,10 @@ private:
     int m_strategy;
     int m_connect;
     bool m_prepend;
+    bool m_keepDetail;
+    std::size_t m_expected = 1;
     std::optional<std::size_t> m_plane;
-    CPlanePath m_ws;   // working path, reused from cell to cell
 };
-
-void FoldBox(C2DBox& box, const C2DPoint& p)
-{
-    box.m_ptMin.m_x = std::min(box.m_ptMin.m_x, p.m_x);
-    box.m_ptMin.m_y = std::min(box.m_ptMin.m_y, p.m_y);
-    box.m_ptMax.m_x = std::max(box.m_ptMax.m_x, p.m_x);
-    box.m_ptMax.m_y = std::max(box.m_ptMax.m_y, p.m_y);
-}
 
 void AddContour(CStrategyLayer& out, const CRegionRing& ring, double ox, double oy, const C2DBox& clamp,
                 std::size_t slice, int pass, double distance)
@@ -579,12 +759,23 @@ void AddContour(CStrategyLayer& out, const CRegionRing& ring, double ox, double 
 
 } // namespace
 
+// Buffers the hatcher keeps from layer to layer.
+struct CStrategyHatcher::Workspace {
+    SweepSpace sweep;
+    CPlanePath cellPath;
+};
+
 CStrategyHatcher::CStrategyHatcher(const CScanStrategy& strategy, float hatchSpace, int pathStrategy, int connect)
-    : m_strategy(strategy), m_hatchSpace(hatchSpace), m_pathStrategy(pathStrategy), m_connect(connect)
+    : m_strategy(strategy), m_hatchSpace(hatchSpace), m_pathStrategy(pathStrategy), m_connect(connect),
+      m_ws(std::make_unique<Workspace>())
 {
 }
 
-bool CStrategyHatcher::HatchLayer(const std::vector<CSlice*>& slices, std::uint32_t k, CStrategyLayer& out) const
+CStrategyHatcher::~CStrategyHatcher() = default;
+CStrategyHatcher::CStrategyHatcher(CStrategyHatcher&&) noexcept = default;
+CStrategyHatcher& CStrategyHatcher::operator=(CStrategyHatcher&&) noexcept = default;
+
+bool CStrategyHatcher::HatchLayer(const std::vector<CSlice*>& slices, std::uint32_t k, CStrategyLayer& out)
 {
     out.Clear();
     out.m_contourOrder = m_strategy.m_contourOrder;
@@ -631,17 +822,11 @@ bool CStrategyHatcher::HatchLayer(const std::vector<CSlice*>& slices, std::uint3
         const CScanFrame frame(angle, ox, oy);
         out.m_frames.back() = frame;
 
-        // The material of each outer contour with its holes.
-        std::vector<CRegion> materials(units.size());
-        for (std::size_t u = 0; u < units.size(); ++u) {
-            materials[u].m_outer = LocalRing(*units[u].outer, ox, oy);
-            for (const CSliceLoop* hole : units[u].holes)
-                materials[u].m_holes.push_back(LocalRing(*hole, ox, oy));
-        }
-        // Offsets come from the union of the materials. A contour scan on the
-        // boundary itself is the contours as they are when there is only one
-        // outer contour; otherwise it is the outline of the union too, so that
-        // touching outer contours get no scan along their seam.
+        // Offsets come from the union of the outer contours' material. A
+        // contour scan on the boundary itself is the contours as they are
+        // when there is only one outer contour; otherwise it is the outline of
+        // the union too, so that touching outer contours get no scan along
+        // their seam.
         const bool single = units.size() == 1;
         std::vector<double> distances;
         for (int i = 0; i < passes; ++i) {
@@ -652,9 +837,17 @@ bool CStrategyHatcher::HatchLayer(const std::vector<CSlice*>& slices, std::uint3
         if (hatchDistance > 0.0 && std::find(distances.begin(), distances.end(), hatchDistance) == distances.end())
             distances.push_back(hatchDistance);
         std::vector<std::vector<CRegion>> offsets;
-        if (!distances.empty() && !CRegionOffset::Shrink(materials, distances, offsets)) {
-            ok = false;
-            continue;
+        if (!distances.empty()) {
+            std::vector<CRegion> materials(units.size());
+            for (std::size_t u = 0; u < units.size(); ++u) {
+                materials[u].m_outer = LocalRing(*units[u].outer, ox, oy);
+                for (const CSliceLoop* hole : units[u].holes)
+                    materials[u].m_holes.push_back(LocalRing(*hole, ox, oy));
+            }
+            if (!CRegionOffset::Shrink(materials, distances, offsets)) {
+                ok = false;
+                continue;
+            }
         }
         auto offsetAt = [&](double d) -> std::vector<CRegion>& {
             return offsets[static_cast<std::size_t>(std::find(distances.begin(), distances.end(), d) -
@@ -662,39 +855,54 @@ bool CStrategyHatcher::HatchLayer(const std::vector<CSlice*>& slices, std::uint3
         };
         for (int i = 0; i < passes; ++i) {
             const double d = m_strategy.PassDistance(i);
-            const std::vector<CRegion>& rings = d > 0.0 || !single ? offsetAt(d) : materials;
-            for (const CRegion& r : rings) {
-                AddContour(out, r.m_outer, ox, oy, box, si, i, d);
-                for (const CRegionRing& hole : r.m_holes)
-                    AddContour(out, hole, ox, oy, box, si, i, d);
+            if (d > 0.0 || !single) {
+                for (const CRegion& r : offsetAt(d)) {
+                    AddContour(out, r.m_outer, ox, oy, box, si, i, d);
+                    for (const CRegionRing& hole : r.m_holes)
+                        AddContour(out, hole, ox, oy, box, si, i, d);
+                }
+            } else {
+                AddContour(out, LocalRing(*units[0].outer, ox, oy), ox, oy, box, si, i, d);
+                for (const CSliceLoop* hole : units[0].holes)
+                    AddContour(out, LocalRing(*hole, ox, oy), ox, oy, box, si, i, d);
             }
         }
         // The hatch regions: each outer contour's material as it is, or each
         // polygon of the shrunk union.
         struct Group {
-            std::vector<const CRegion*> regions;
+            std::vector<Polygon> polygons;
             std::int64_t index = 0;
         };
         std::vector<Group> groups;
         if (hatchDistance > 0.0) {
             const std::vector<CRegion>& shrunk = offsetAt(hatchDistance);
             for (std::size_t r = 0; r < shrunk.size(); ++r)
-                groups.push_back({{&shrunk[r]}, static_cast<std::int64_t>(r)});
+                groups.push_back({{Polygon{&shrunk[r], nullptr}}, static_cast<std::int64_t>(r)});
         } else {
-            for (std::size_t u = 0; u < units.size(); ++u)
-                groups.push_back({{&materials[u]}, units[u].index});
+            for (const Unit& u : units)
+                groups.push_back({{Polygon{nullptr, &u}}, u.index});
         }
-        if (m_bKeepRegions)
+        if (m_bKeepDetail)
             for (const Group& g : groups)
-                for (const CRegion* r : g.regions)
-                    out.m_regions.push_back({si, g.index, *r});
+                for (const Polygon& poly : g.polygons) {
+                    CRegion copy;
+                    if (poly.region) {
+                        copy = *poly.region;
+                    } else {
+                        copy.m_outer = LocalRing(*poly.unit->outer, ox, oy);
+                        for (const CSliceLoop* hole : poly.unit->holes)
+                            copy.m_holes.push_back(LocalRing(*hole, ox, oy));
+                    }
+                    out.m_regions.push_back({si, g.index, std::move(copy)});
+                }
 
         // The hatches: per region, or across the layer in stripes or islands.
-        CSliceHatch hatch(out, si, slice->m_fHeight, box, m_hatchSpace, m_pathStrategy, m_connect, prepend);
+        CSliceHatch hatch(out, m_ws->sweep, m_ws->cellPath, si, slice->m_fHeight, box, m_hatchSpace, m_pathStrategy,
+                          m_connect, prepend, m_bKeepDetail);
         if (m_strategy.m_stripeWidth > 0.0f || m_strategy.m_islandSize > 0.0f) {
-            std::vector<const CRegion*> all;
+            std::vector<Polygon> all;
             for (const Group& g : groups)
-                all.insert(all.end(), g.regions.begin(), g.regions.end());
+                all.insert(all.end(), g.polygons.begin(), g.polygons.end());
             if (m_strategy.m_islandSize > 0.0f)
                 hatch.Islands(all, frame, m_strategy.m_islandSize, m_strategy.m_islandOverlap,
                               m_strategy.IslandShift(k));
@@ -702,17 +910,10 @@ bool CStrategyHatcher::HatchLayer(const std::vector<CSlice*>& slices, std::uint3
                 hatch.Stripes(all, frame, m_strategy.m_stripeWidth, m_strategy.m_stripeOverlap);
         } else {
             for (const Group& g : groups)
-                hatch.Regions(g.regions, frame, g.index);
+                hatch.Regions(g.polygons, frame, g.index);
         }
     }
 
-    for (const CScanPlane& plane : out.m_planes)
-        for (const CPlanePath& path : plane.m_paths) {
-            for (const C2DLine& v : path.m_scanPath) {
-                FoldBox(out.m_box, v.m_ptStart);
-                FoldBox(out.m_box, v.m_ptEnd);
-            }
-        }
     for (const CStrategyLayer::Contour& c : out.m_contours)
         for (const C2DPoint& p : c.m_loop->m_points)
             FoldBox(out.m_box, p);

@@ -2,6 +2,7 @@
 #include "strategy/ScanStrategy.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CSlice;
@@ -29,18 +30,26 @@ public:
     // pathStrategy 1 to 4 (any other code orders nothing), connect 1 chains
     // connected vectors when written.
     CStrategyHatcher(const CScanStrategy& strategy, float hatchSpace, int pathStrategy, int connect);
+    ~CStrategyHatcher();
+    CStrategyHatcher(CStrategyHatcher&&) noexcept;
+    CStrategyHatcher& operator=(CStrategyHatcher&&) noexcept;
 
     // Hatches the slices of layer k (counting from 0) into out (cleared
     // first). False when the material of a slice could not be offset; that
-    // slice then gets neither contour scans nor hatches.
-    [[nodiscard]] bool HatchLayer(const std::vector<CSlice*>& slices, std::uint32_t k, CStrategyLayer& out) const;
+    // slice then gets neither contour scans nor hatches. The hatcher keeps
+    // its working buffers from one layer to the next (one layer's worth).
+    [[nodiscard]] bool HatchLayer(const std::vector<CSlice*>& slices, std::uint32_t k, CStrategyLayer& out);
 
-    // Keep each slice's hatch region in the result (for checks and previews).
-    bool m_bKeepRegions = false;
+    // Keep the hatch regions and each path's pool of hatch vectors (without
+    // the planner's junctions) in the result, for checks and previews.
+    bool m_bKeepDetail = false;
 
 private:
+    struct Workspace;
+
     CScanStrategy m_strategy;
     float m_hatchSpace;
     int m_pathStrategy;
     int m_connect;
+    std::unique_ptr<Workspace> m_ws;
 };

@@ -73,11 +73,13 @@ public:
     void Draw(IDrawSurface& surface, int w, int h, Colour paths, Colour contours, int jump, float zoom, float ox,
               float oy) const;
 
-    std::vector<CScanPlane> m_planes;     // one per slice with hatches; paths in laser order (m_scanPath and pool)
+    // One plane per slice with hatches, its plane paths in laser order: each
+    // path's m_scanPath (and its pool m_vectors when the hatcher keeps detail).
+    std::vector<CScanPlane> m_planes;
     std::vector<Cell> m_cells;            // one per plane path, in the same order
     std::vector<Contour> m_contours;      // generated contour scans, in scan order
     std::vector<CScanFrame> m_frames;     // per slice hatched: the frame of the layer's angle
-    std::vector<HatchRegion> m_regions;   // when the hatcher keeps them
+    std::vector<HatchRegion> m_regions;   // when the hatcher keeps detail
     C2DBox m_box;                         // every point written; empty when nothing is
     ContourOrder m_contourOrder = ContourOrder::After;
     int m_connect = 0;                    // 1: hatch paths are written in chains (m_joined)

@@ -96,7 +96,7 @@ CStrategyLayer HatchWith(const std::vector<CSlice*>& slices, const CScanStrategy
                          std::uint32_t k)
 {
     CStrategyHatcher hatcher(s, h, path, connect);
-    hatcher.m_bKeepRegions = true;
+    hatcher.m_bKeepDetail = true;
     CStrategyLayer layer;
     EXPECT_TRUE(hatcher.HatchLayer(slices, k, layer));
     return layer;

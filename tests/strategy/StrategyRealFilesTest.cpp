@@ -73,7 +73,7 @@ TEST(StrategyRealFiles, SampledLayersOfEveryFileInEveryMode)
                 e.hatchSpace = 0.1f;
                 e.layer = static_cast<std::uint32_t>(k);
                 CStrategyHatcher hatcher(e.strategy, e.hatchSpace, m.pathStrategy, 1);
-                hatcher.m_bKeepRegions = true;
+                hatcher.m_bKeepDetail = true;
                 CStrategyLayer layer;
                 ASSERT_TRUE(hatcher.HatchLayer(slices, e.layer, layer));
                 const std::string where = entry.path().filename().string() + " layer " + std::to_string(k) + " " + m.name;

@@ -1,0 +1,202 @@
+// Scan strategies on the plate of the scan engine benchmarks (200 mm, 400
+// round holes, hatch space 0.1 mm): rotated hatching, stripes, islands and
+// contour scans, each against the classic hatching of the same layer
+// measured in the same run (counter "x_classic": CPU time per layer over the
+// classic's), and the peak memory over many layers.
+#include "BenchSupport.h"
+#include "PlateFixture.h"
+
+#include "scan/Scan.h"
+#include "scan/ScanContext.h"
+#include "strategy/StrategyHatcher.h"
+#include "strategy/StrategyLayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+constexpr float HATCH = 0.1f;
+constexpr int PATH_STRATEGY = 2;
+
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+CSlice& Plate()
+{
+    static const std::unique_ptr<CSlice> plate = BenchPlate(200.0f, 20, 4.0f);
+    return *plate;
+}
+
+// The classic hatching and ordering of the plate, in X: CPU ms per layer,
+// the least of a few runs.
+double ClassicMs()
+{
+    CScanContext ctx;
+    ctx.m_hatchSpace = HATCH;
+    ctx.m_nFileKind = 2;
+    ctx.m_slices = {&Plate()};
+    double best = 1e300;
+    for (int r = 0; r < 7; ++r) {
+        const double t0 = CpuMs();
+        ctx.ClearPlanes();
+        CScan::HatchLayer(ctx);
+        CScan::OrderLayer(ctx, PATH_STRATEGY);
+        best = std::min(best, CpuMs() - t0);
+        benchmark::DoNotOptimize(ctx.m_planes.data());
+    }
+    return best;
+}
+
+void RunStrategy(benchmark::State& state, const CScanStrategy& strategy)
+{
+    const double classic = ClassicMs();
+    CStrategyHatcher hatcher(strategy, HATCH, PATH_STRATEGY, 0);
+    CStrategyLayer layer;
+    std::size_t vectors = 0, cells = 0, contours = 0;
+    double best = 1e300;
+    for (auto _ : state) {
+        const double t0 = CpuMs();
+        const bool ok = hatcher.HatchLayer({&Plate()}, 0, layer);
+        best = std::min(best, CpuMs() - t0);
+        benchmark::DoNotOptimize(ok);
+        vectors = 0;
+        for (const CScanPlane& plane : layer.m_planes)
+            for (const CPlanePath& path : plane.m_paths)
+                vectors += path.m_scanPath.size();
+        cells = layer.m_cells.size();
+        contours = layer.m_contours.size();
+    }
+    state.counters["classic_ms"] = classic;
+    state.counters["best_ms"] = best;
+    state.counters["x_classic"] = best / classic;
+    state.counters["vectors"] = static_cast<double>(vectors);
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["contours"] = static_cast<double>(contours);
+}
+
+void BM_Plate_Classic(benchmark::State& state)
+{
+    CScanContext ctx;
+    ctx.m_hatchSpace = HATCH;
+    ctx.m_nFileKind = 2;
+    ctx.m_slices = {&Plate()};
+    for (auto _ : state) {
+        ctx.ClearPlanes();
+        CScan::HatchLayer(ctx);
+        CScan::OrderLayer(ctx, PATH_STRATEGY);
+        benchmark::DoNotOptimize(ctx.m_planes.data());
+    }
+}
+BENCHMARK(BM_Plate_Classic)->Unit(benchmark::kMillisecond);
+
+void BM_Plate_Rotated67(benchmark::State& state)
+{
+    CScanStrategy s;
+    s.m_hatchAngle = 67;
+    RunStrategy(state, s);
+}
+BENCHMARK(BM_Plate_Rotated67)->Unit(benchmark::kMillisecond);
+
+void BM_Plate_Stripes5(benchmark::State& state)
+{
+    CScanStrategy s;
+    s.m_hatchAngle = 67;
+    s.m_stripeWidth = 5;
+    RunStrategy(state, s);
+}
+BENCHMARK(BM_Plate_Stripes5)->Unit(benchmark::kMillisecond);
+
+void BM_Plate_Islands5(benchmark::State& state)
+{
+    CScanStrategy s;
+    s.m_hatchAngle = 67;
+    s.m_islandSize = 5;
+    RunStrategy(state, s);
+}
+BENCHMARK(BM_Plate_Islands5)->Unit(benchmark::kMillisecond);
+
+// Two contour scans (0.05 and 0.15 mm inside the boundary, the hatches
+// inside the second): the cost over the same rotated hatching without them.
+void BM_Plate_Rotated67_TwoContourPasses(benchmark::State& state)
+{
+    CScanStrategy plain;
+    plain.m_hatchAngle = 67;
+    CStrategyHatcher without(plain, HATCH, PATH_STRATEGY, 0);
+    CStrategyLayer layer;
+    double base = 1e300;
+    for (int r = 0; r < 5; ++r) {
+        const double t0 = CpuMs();
+        benchmark::DoNotOptimize(without.HatchLayer({&Plate()}, 0, layer));
+        base = std::min(base, CpuMs() - t0);
+    }
+    CScanStrategy s = plain;
+    s.m_contourPasses = 2;
+    s.m_contourOffset = 0.05f;
+    RunStrategy(state, s);
+    state.counters["extra_ms"] = state.counters["best_ms"] - base;
+}
+BENCHMARK(BM_Plate_Rotated67_TwoContourPasses)->Unit(benchmark::kMillisecond);
+
+// Layer after layer with islands, contour scans and rotation, the result
+// of each layer replacing the one before as in an export: the peak resident
+// memory stays that of one layer whatever the number of layers.
+void BM_Plate_IslandsPassesLayers(benchmark::State& state)
+{
+    CScanStrategy s;
+    s.m_rotate = 67;
+    s.m_islandSize = 5;
+    s.m_islandShift = 1.3f;
+    s.m_contourPasses = 2;
+    s.m_contourOffset = 0.05f;
+    CStrategyHatcher hatcher(s, HATCH, PATH_STRATEGY, 1);
+    CStrategyLayer layer;
+    const std::uint32_t layers = static_cast<std::uint32_t>(state.range(0));
+    for (auto _ : state)
+        for (std::uint32_t k = 0; k < layers; ++k)
+            benchmark::DoNotOptimize(hatcher.HatchLayer({&Plate()}, k, layer));
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_Plate_IslandsPassesLayers)->Arg(1)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+namespace {
+void BM_Tmp_ClassicOnTurnedPlate(benchmark::State& state)
+{
+    CSlice turned;
+    const double a = -67.0 * M_PI / 180.0;
+    for (const auto& loop : Plate().m_loops) {
+        CSliceLoop& l = turned.AddLoop();
+        l.m_nType = loop->m_nType;
+        for (const C2DPoint& p : loop->m_points) {
+            const double x = p.m_x - 100, y = p.m_y - 100;
+            l.m_points.push_back({static_cast<float>(x * std::cos(a) - y * std::sin(a)), static_cast<float>(x * std::sin(a) + y * std::cos(a))});
+        }
+    }
+    CSliceLoop* outer = turned.m_loops[0].get();
+    for (std::size_t k = 1; k < turned.m_loops.size(); ++k) {
+        outer->m_related.push_back(turned.m_loops[k].get());
+        turned.m_loops[k]->m_related.push_back(outer);
+    }
+    turned.ComputeBoxes();
+    CScanContext ctx;
+    ctx.m_hatchSpace = HATCH;
+    ctx.m_nFileKind = 2;
+    ctx.m_slices = {&turned};
+    std::size_t n = 0;
+    for (auto _ : state) {
+        ctx.ClearPlanes();
+        CScan::HatchLayer(ctx);
+        CScan::OrderLayer(ctx, PATH_STRATEGY);
+        n = ctx.m_planes[0].m_paths[0].m_scanPath.size();
+    }
+    state.counters["vectors"] = n;
+}
+BENCHMARK(BM_Tmp_ClassicOnTurnedPlate)->Unit(benchmark::kMillisecond);
+}
