@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -96,6 +97,42 @@ void BM_Plate_Classic(benchmark::State& state)
 }
 BENCHMARK(BM_Plate_Classic)->Unit(benchmark::kMillisecond);
 
+// The classic hatching of the plate turned by 67 degrees about its centre:
+// what the sweep and the planner themselves cost on the turned geometry.
+void BM_Plate_ClassicOnTurnedPlate(benchmark::State& state)
+{
+    CSlice turned;
+    const double a = -67.0 * M_PI / 180.0;
+    for (const auto& loop : Plate().m_loops) {
+        CSliceLoop& l = turned.AddLoop();
+        l.m_nType = loop->m_nType;
+        for (const C2DPoint& p : loop->m_points) {
+            const double x = p.m_x - 100.0, y = p.m_y - 100.0;
+            l.m_points.push_back({static_cast<float>(x * std::cos(a) - y * std::sin(a)),
+                                  static_cast<float>(x * std::sin(a) + y * std::cos(a))});
+        }
+    }
+    CSliceLoop* outer = turned.m_loops[0].get();
+    for (std::size_t k = 1; k < turned.m_loops.size(); ++k) {
+        outer->m_related.push_back(turned.m_loops[k].get());
+        turned.m_loops[k]->m_related.push_back(outer);
+    }
+    turned.ComputeBoxes();
+    CScanContext ctx;
+    ctx.m_hatchSpace = HATCH;
+    ctx.m_nFileKind = 2;
+    ctx.m_slices = {&turned};
+    std::size_t vectors = 0;
+    for (auto _ : state) {
+        ctx.ClearPlanes();
+        CScan::HatchLayer(ctx);
+        CScan::OrderLayer(ctx, PATH_STRATEGY);
+        vectors = ctx.m_planes.at(0).m_paths.at(0).m_scanPath.size();
+    }
+    state.counters["vectors"] = static_cast<double>(vectors);
+}
+BENCHMARK(BM_Plate_ClassicOnTurnedPlate)->Unit(benchmark::kMillisecond);
+
 void BM_Plate_Rotated67(benchmark::State& state)
 {
     CScanStrategy s;
@@ -163,40 +200,6 @@ void BM_Plate_IslandsPassesLayers(benchmark::State& state)
             benchmark::DoNotOptimize(hatcher.HatchLayer({&Plate()}, k, layer));
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
-BENCHMARK(BM_Plate_IslandsPassesLayers)->Arg(1)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plate_IslandsPassesLayers)->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-namespace {
-void BM_Tmp_ClassicOnTurnedPlate(benchmark::State& state)
-{
-    CSlice turned;
-    const double a = -67.0 * M_PI / 180.0;
-    for (const auto& loop : Plate().m_loops) {
-        CSliceLoop& l = turned.AddLoop();
-        l.m_nType = loop->m_nType;
-        for (const C2DPoint& p : loop->m_points) {
-            const double x = p.m_x - 100, y = p.m_y - 100;
-            l.m_points.push_back({static_cast<float>(x * std::cos(a) - y * std::sin(a)), static_cast<float>(x * std::sin(a) + y * std::cos(a))});
-        }
-    }
-    CSliceLoop* outer = turned.m_loops[0].get();
-    for (std::size_t k = 1; k < turned.m_loops.size(); ++k) {
-        outer->m_related.push_back(turned.m_loops[k].get());
-        turned.m_loops[k]->m_related.push_back(outer);
-    }
-    turned.ComputeBoxes();
-    CScanContext ctx;
-    ctx.m_hatchSpace = HATCH;
-    ctx.m_nFileKind = 2;
-    ctx.m_slices = {&turned};
-    std::size_t n = 0;
-    for (auto _ : state) {
-        ctx.ClearPlanes();
-        CScan::HatchLayer(ctx);
-        CScan::OrderLayer(ctx, PATH_STRATEGY);
-        n = ctx.m_planes[0].m_paths[0].m_scanPath.size();
-    }
-    state.counters["vectors"] = n;
-}
-BENCHMARK(BM_Tmp_ClassicOnTurnedPlate)->Unit(benchmark::kMillisecond);
-}
