@@ -41,7 +41,7 @@ double ClassicMs()
 {
     CScanContext ctx;
     ctx.m_hatchSpace = HATCH;
-    ctx.m_nFileKind = 2;
+    ctx.m_nFileKind = FileKind::Cli;
     ctx.m_slices = {&Plate()};
     double best = 1e300;
     for (int r = 0; r < 7; ++r) {
@@ -86,7 +86,7 @@ void BM_Plate_Classic(benchmark::State& state)
 {
     CScanContext ctx;
     ctx.m_hatchSpace = HATCH;
-    ctx.m_nFileKind = 2;
+    ctx.m_nFileKind = FileKind::Cli;
     ctx.m_slices = {&Plate()};
     for (auto _ : state) {
         ctx.ClearPlanes();
@@ -120,7 +120,7 @@ void BM_Plate_ClassicOnTurnedPlate(benchmark::State& state)
     turned.ComputeBoxes();
     CScanContext ctx;
     ctx.m_hatchSpace = HATCH;
-    ctx.m_nFileKind = 2;
+    ctx.m_nFileKind = FileKind::Cli;
     ctx.m_slices = {&turned};
     std::size_t vectors = 0;
     for (auto _ : state) {

@@ -280,7 +280,7 @@ void SweepRegions(SweepSpace& space, const std::vector<Polygon>& polygons, const
     CScanContext ctx;
     ctx.m_hatchSpace = h;
     ctx.m_orientation = ORIENT_X;
-    ctx.m_nFileKind = 2;
+    ctx.m_nFileKind = FileKind::Cli;
     ctx.m_nScanDirX = prepend ? LINE_PREPEND : LINE_APPEND;
     ctx.m_slices = {&slice};
     CScan::HatchLayer(ctx);

@@ -276,7 +276,7 @@ TEST(StrategyHatch, PathStrategiesKeepTheirMeaningInTheFrameOfTheLines)
             // alternating per layer from append, as an export starts).
             CScanContext ctx;
             ctx.m_hatchSpace = h;
-            ctx.m_nFileKind = 2;
+            ctx.m_nFileKind = FileKind::Cli;
             ctx.m_slices = {&plain};
             if (k == 1)
                 ctx.m_nScanDirX = LINE_PREPEND;

@@ -59,10 +59,10 @@ TEST(StrategyRealFiles, SampledLayersOfEveryFileInEveryMode)
         std::int64_t index = 0;
         while (!doc.AtEndOfLayers()) {
             doc.ClearLayers();
-            const int r = doc.ReadNextLayer(prompt);
-            ASSERT_NE(r, 2) << path;
+            const LayerRead r = doc.ReadNextLayer(prompt);
+            ASSERT_NE(r, LayerRead::Stopped) << path;
             const std::int64_t k = index++;
-            if ((r != 1 && r != 3) || doc.m_layers.empty() || k % step != step / 2)
+            if ((r != LayerRead::Read && r != LayerRead::ReadAfterError) || doc.m_layers.empty() || k % step != step / 2)
                 continue;
             std::vector<CSlice*> slices;
             for (auto& s : doc.m_layers)
