@@ -600,39 +600,46 @@ public:
         // along them; every other run of a band is an island of the frame's
         // direction. A line belongs to the bands whose extent (with the
         // overlap) holds its coordinate, the lower end included.
-        auto bucket = [&](const LineSet& lines, int frameNo, double bandOrigin, double runOrigin) {
-            auto cellOf = [&](std::int64_t band, std::int64_t run, std::int64_t& i, std::int64_t& j) {
-                i = frameNo == 0 ? run : -band - 1;
-                j = frameNo == 0 ? band : run;
-            };
+        auto bucket = [&](const LineSet& lines, int frameNo, double bandOrigin, double runOrigin, std::int64_t r0,
+                          std::int64_t r1) {
+            // The run borders with the overlap, as the floats the pieces are cut at.
+            std::vector<float> runLo, runHi;
+            for (std::int64_t r = r0; r <= r1; ++r) {
+                runLo.push_back(static_cast<float>(runOrigin + static_cast<double>(r) * size - half));
+                runHi.push_back(static_cast<float>(runOrigin + static_cast<double>(r + 1) * size + half));
+            }
+            const double inv = 1.0 / size;
             for (std::size_t l = 0; l < lines.Count(); ++l) {
                 const float c = lines.coord[l];
-                const std::int64_t b0 = FloorIndex((c - bandOrigin) / size);
+                const std::int64_t b0 = FloorIndex((c - bandOrigin) * inv);
                 for (std::int64_t band = b0 - 1; band <= b0 + 1; ++band) {
                     const double lo = bandOrigin + static_cast<double>(band) * size - half;
                     const double hi = bandOrigin + static_cast<double>(band + 1) * size + half;
                     if (!(c >= lo && c < hi))
                         continue;
+                    // Runs of this band that are islands of the frame's direction:
+                    // every other one, starting from the first of that parity.
+                    const std::int64_t i = frameNo == 0 ? 0 : -band - 1;
+                    const std::int64_t j = frameNo == 0 ? band : 0;
+                    const std::int64_t parity = ((i + j + r0) & 1) == frameNo ? 0 : 1;
                     for (std::uint32_t k = lines.first[l]; k < lines.first[l + 1]; ++k) {
                         const Piece& p = lines.pieces[k];
-                        std::int64_t run = FloorIndex((p.a - runOrigin) / size) - 1;
-                        const std::int64_t last = FloorIndex((p.b - runOrigin) / size) + 1;
-                        std::int64_t i = 0, j = 0;
-                        cellOf(band, run, i, j);
-                        if (((i + j) & 1) != frameNo)
-                            ++run;
-                        for (; run <= last; run += 2) {
-                            const float a = std::max(
-                                p.a, static_cast<float>(runOrigin + static_cast<double>(run) * size - half));
-                            const float e = std::min(
-                                p.b, static_cast<float>(runOrigin + static_cast<double>(run + 1) * size + half));
+                        std::int64_t from = std::max(r0, FloorIndex((p.a - runOrigin) * inv) - 1);
+                        const std::int64_t to = std::min(r1, FloorIndex((p.b - runOrigin) * inv) + 1);
+                        if (((from - r0) & 1) != parity)
+                            ++from;
+                        for (std::int64_t run = from; run <= to; run += 2) {
+                            const std::size_t at = static_cast<std::size_t>(run - r0);
+                            const float a = std::max(p.a, runLo[at]);
+                            const float e = std::min(p.b, runHi[at]);
                             if (!(e > a))
                                 continue;
-                            cellOf(band, run, i, j);
-                            std::int32_t& slot = index.Slot(i, j);
+                            const std::int64_t ci = frameNo == 0 ? run : i;
+                            const std::int64_t cj = frameNo == 0 ? j : run;
+                            std::int32_t& slot = index.Slot(ci, cj);
                             if (slot < 0) {
                                 slot = static_cast<std::int32_t>(cells.size());
-                                cells.push_back({i, j, frameNo});
+                                cells.push_back({ci, cj, frameNo});
                             }
                             pieces.Add(static_cast<std::uint32_t>(slot), c, a, e);
                         }
@@ -640,10 +647,10 @@ public:
                 }
             }
         };
-        bucket(lines0, 0, cy, cx);
+        bucket(lines0, 0, cy, cx, i0, i1);
         // The quarter frame maps (x, y) of the layer's frame to (y, -x): its
         // lines lie at -x, and island column i spans -x in [-cx - (i + 1) S, -cx - i S].
-        bucket(lines1, 1, -cx, cy);
+        bucket(lines1, 1, -cx, cy, j0, j1);
         pieces.Group(cells.size());
 
         // Row by row, each row the other way round from the row before.
