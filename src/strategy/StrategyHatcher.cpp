@@ -57,12 +57,6 @@ struct LineSet {
         pieces.push_back(p);
         ++first.back();
     }
-    // True when some piece is long enough to be scanned (the vector rule of
-    // the scan lines: longer than one hatch space).
-    bool Scans(float h) const
-    {
-        return std::any_of(pieces.begin(), pieces.end(), [h](const Piece& p) { return p.b - p.a > h; });
-    }
 };
 
 struct Bounds {
