@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 #include "spf/Spf.h"
+#include "stats/ScanStatsAccumulator.h"
+#include "stats/SpfRecordReader.h"
 #include "ssl/Ssl.h"
 
 #include <chrono>
@@ -35,11 +37,25 @@ CExportResult CExportJob::Run(const std::string& path)
         ShowMessage(refusal, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return {};
     }
+    return Execute(&path);
+}
+
+CExportResult CExportJob::Plan() { return Execute(nullptr); }
+
+CExportResult CExportJob::Execute(const std::string* path)
+{
     m_options.ApplyTo(m_spf.m_data);
+    m_export.m_strategy = m_options.cliHatches ? CScanStrategy{} : m_options.strategy;
+    CScanStatsAccumulator estimate(m_estimateParams);
+    m_export.m_onLayerRecords = [&estimate](std::uint32_t k, float z, CMemoryStream& records) {
+        FeedLayerRecords(records, k, z, estimate);
+    };
     m_export.m_bExporting = true;
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = m_export.WriteSpfFile(path, m_options.cliHatches);
+    const bool ok = path ? m_export.WriteSpfFile(*path, m_options.cliHatches) : m_export.PlanSpfFile(m_options.cliHatches);
+    m_export.m_onLayerRecords = nullptr;
     CExportResult result;
+    result.estimate = estimate.TakeReport();
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.layers = m_export.m_nLayersWritten;
     result.vectors = m_export.m_nVectors;

@@ -3,6 +3,7 @@
 #include "layer/ReadWarnings.h"
 #include "layer/Slice.h"
 #include "spf/SpfExport.h"
+#include "stats/ScanStats.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,10 @@ struct CExportResult {
     // What the readers of the main file and the contour files skipped or
     // could not read: a file written from them is written from damaged input.
     CReadWarnings warnings;
+    // The scan statistics and build-time estimate of the layers written (or,
+    // for a plan, of the layers that would be written), measured on the
+    // records as they go into the file.
+    ScanStatsReport estimate;
     [[nodiscard]] bool Written() const { return outcome == ExportOutcome::Written; }
 };
 
@@ -47,6 +52,11 @@ public:
     CExportJob(CSpf& spf, const CExportSources& sources, const CExportOptions& options);
 
     [[nodiscard]] CExportResult Run(const std::string& path);
+    // The same export without a file: what it would write, for its estimate.
+    // Written when every layer was planned; nothing is asked on a stop.
+    [[nodiscard]] CExportResult Plan();
+    // The speeds and times of the estimate (the defaults unless set).
+    void SetEstimateParams(const ScanStatsParams& params) { m_estimateParams = params; }
     // Stops the export before its next layer; safe from a signal handler.
     void Stop() { m_export.m_bExporting = false; }
 
@@ -56,7 +66,12 @@ public:
     void OnLayer(std::function<void(std::uint32_t, std::uint32_t)> onLayer) { m_export.m_onLayer = std::move(onLayer); }
 
 private:
+    // Runs the export (into path, or planned without a file when path is
+    // empty) and gathers what the result reports.
+    CExportResult Execute(const std::string* path);
+
     CSpf& m_spf;
     CExportOptions m_options;
     CSpfExport m_export;
+    ScanStatsParams m_estimateParams;
 };

@@ -32,6 +32,8 @@ std::string CExportOptions::Problem() const
         return Tr("ExportStrategyRange");
     if (contourOption < CONTOUR_NONE || contourOption > CONTOUR_LAST)
         return Tr("ExportContourRange");
+    if (const std::string_view refusal = strategy.Validate(); !refusal.empty())
+        return Tr(refusal);
     return {};
 }
 

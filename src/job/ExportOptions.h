@@ -1,6 +1,7 @@
 #pragma once
 #include "scan/PlanePath.h"
 #include "scan/ScanContext.h"
+#include "strategy/ScanStrategy.h"
 
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ struct CExportOptions {
     int contourOption = CONTOUR_LAST;         // contour-file contours: none, first, last
     bool cliHatches = false;                  // write the CLI file's own contours and hatches
     bool hasContourFiles = false;             // contour files are loaded (the dialog enables first/last)
+    // Hatch angle and rotation, stripes, islands, generated contour scans;
+    // all unset keeps the classic hatching.
+    CScanStrategy strategy;
 
     // The refusal of the first option outside its range, in the chosen
     // language; empty when every option is acceptable.

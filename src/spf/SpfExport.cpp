@@ -4,6 +4,7 @@
 #include "io/AtomicOutput.h"
 #include "io/ByteStream.h"
 #include "io/MemoryStream.h"
+#include "io/NullStream.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 #include "scan/Scan.h"
@@ -12,6 +13,8 @@
 #include "spf/SpfFormat.h"
 #include "spf/SpfWriter.h"
 #include "spf/SpfExportSource.h"
+#include "strategy/StrategyHatcher.h"
+#include "strategy/StrategyLayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +39,18 @@ struct CliSource : CSpfExport::Source {
 bool BoxIsEmpty(const C3DBox& box)
 {
     return !(box.m_ptMin.m_x <= box.m_ptMax.m_x && box.m_ptMin.m_y <= box.m_ptMax.m_y);
+}
+
+// The extent of what a layer writes, as a box of the part.
+C3DBox FieldBox(const C2DBox& extent)
+{
+    C3DBox box;
+    box.ResetBox();
+    box.m_ptMin.m_x = extent.m_ptMin.m_x;
+    box.m_ptMin.m_y = extent.m_ptMin.m_y;
+    box.m_ptMax.m_x = extent.m_ptMax.m_x;
+    box.m_ptMax.m_y = extent.m_ptMax.m_y;
+    return box;
 }
 
 bool OutsideField(const C3DBox& box)
@@ -213,6 +228,27 @@ bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
     return false;
 }
 
+bool CSpfExport::PlanSpfFile(bool cliHatchMode)
+{
+    m_nLayersWritten = 0;
+    m_nVectors = 0;
+    m_bWriteFailed = false;
+    m_bOutsideField = false;
+    m_bKeptStopped = false;
+    UpdateFileKind();
+    const FileKind kind = m_spf.m_data.m_nFileKind;
+    const bool cli = kind == FileKind::Cli && m_cli;
+    const bool ssl = kind == FileKind::Ssl && m_ssl;
+    if (!cli && !ssl) {
+        ShowTextMessage("SpfNoSource", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+        return false;
+    }
+    if (!CheckMachineField())
+        return false;
+    CNullStream nowhere;
+    return cli ? ExportFromCli(nowhere, cliHatchMode) : ExportFromSsl(nowhere);
+}
+
 bool CSpfExport::ExportFromCli(CByteStream& file, bool cliHatchMode)
 {
     FillHeaderFromCli();
@@ -255,6 +291,12 @@ bool CSpfExport::RunLayers(CByteStream& file, Source& source, std::vector<std::u
     CMemoryStream body;
     C3DBox written;
     written.ResetBox();
+    // The strategy hatcher, when the strategy asks for one, keeps its working
+    // memory from layer to layer.
+    std::unique_ptr<CStrategyHatcher> strategy;
+    CStrategyLayer strategyLayer;
+    if (!cliHatchMode && m_strategy.Active())
+        strategy = std::make_unique<CStrategyHatcher>(m_strategy, d.m_hatchSpace, d.m_pathStrategy, d.m_connectHatches);
     auto writeContourFiles = [&] {
         for (auto& c : contours)
             if (CSlice* layer = c->FirstLayer())
@@ -285,7 +327,18 @@ bool CSpfExport::RunLayers(CByteStream& file, Source& source, std::vector<std::u
             break;
         }
 
-        if (!cliHatchMode) {
+        if (strategy) {
+            // A slice whose material cannot be offset gets nothing; the rest of
+            // the layer is written.
+            (void)strategy->HatchLayer(source.Layers(), k - 1, strategyLayer);
+            if (OutsideField(FieldBox(strategyLayer.m_box))) {
+                const C2DBox& b = strategyLayer.m_box;
+                ReportOutsideField(b.m_ptMin.m_x, b.m_ptMax.m_x, b.m_ptMin.m_y, b.m_ptMax.m_y);
+                m_bOutsideField = true;
+                ok = false;
+                break;
+            }
+        } else if (!cliHatchMode) {
             d.m_slices = source.Layers();
             CScan::HatchLayer(d);
             CScan::OrderLayer(d, d.m_pathStrategy);
@@ -295,7 +348,9 @@ bool CSpfExport::RunLayers(CByteStream& file, Source& source, std::vector<std::u
         body = CMemoryStream();
         if (d.m_contourOption == 1)
             writeContourFiles();
-        if (!cliHatchMode) {
+        if (strategy) {
+            m_nVectors += strategyLayer.Write(body, d.m_hatchSpace, tagged);
+        } else if (!cliHatchMode) {
             if (!d.m_planes.empty())
                 m_nVectors += d.m_planes.front().WritePaths(body, d.m_connectHatches, d.m_hatchSpace, tagged);
         } else if (CSlice* layer = source.FirstLayer()) {
@@ -319,6 +374,8 @@ bool CSpfExport::RunLayers(CByteStream& file, Source& source, std::vector<std::u
         }
         if (d.m_contourOption == 2)
             writeContourFiles();
+        if (m_onLayerRecords)
+            m_onLayerRecords(k, static_cast<float>(k - 1) * d.m_thickness, body);
         const auto& bytes = body.Bytes();
         if (!writer.BeginLayer(d.m_thickness) || (!bytes.empty() && !file.Write(bytes.data(), bytes.size())) ||
             !writer.EndLayer()) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "geometry/3DBox.h"
+#include "io/MemoryStream.h"
 #include "layer/Slice.h"
+#include "strategy/ScanStrategy.h"
 
 #include <atomic>
 #include <cstdint>
@@ -40,6 +42,9 @@ public:
     // succeeds or the user keeps a stopped file. A part whose box lies
     // outside the machine field is refused before anything is written.
     bool WriteSpfFile(const std::string& path, bool cliHatchMode);
+    // Runs the same export without a file, for what m_onLayerRecords sees;
+    // false when it was refused or stopped.
+    bool PlanSpfFile(bool cliHatchMode);
     bool ExportFromSsl(CByteStream& file);
     bool ExportFromCli(CByteStream& file, bool cliHatchMode);
     void FillHeaderFromSsl();
@@ -60,6 +65,13 @@ public:
     // Called after every layer written with (k, n); a front end redraws or
     // shows its progress there.
     std::function<void(std::uint32_t, std::uint32_t)> m_onLayer;
+    // Called with each layer's records as they go into the file (tagged
+    // 301/302 records, the layer's block without its start and end words),
+    // its number k and its height (k - 1) x thickness.
+    std::function<void(std::uint32_t k, float z, CMemoryStream& records)> m_onLayerRecords;
+    // The scan strategy: when any of its options is set, every layer is
+    // hatched by the strategy hatcher instead of the classic sweep.
+    CScanStrategy m_strategy;
 
     // Results of the last export.
     std::int64_t m_elapsedMs = 0;

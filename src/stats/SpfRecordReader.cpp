@@ -102,16 +102,17 @@ bool CSpfRecordReader::FeedLayer(std::uint32_t k, IScanRecordSink& sink)
     return whole;
 }
 
-bool CSpfRecordReader::FeedTagged(std::int64_t offset, IScanRecordSink& sink)
+namespace {
+// The tagged records from the stream's position up to the layer's end word
+// (or, with endAtStreamEnd, up to the end of the stream); false when the
+// records are cut short or the end word is missing.
+bool FeedTaggedRecords(CByteStream& in, IScanRecordSink& sink, unsigned char* bytes, C2DPoint* points,
+                       bool endAtStreamEnd)
 {
-    CByteStream& in = *m_stream;
     std::uint16_t word = 0;
-    float thickness = 0.0f;
-    if (!in.Seek(offset) || !in.ReadU16(word) || word != SPF_LAYER_START || !in.ReadF32(thickness))
-        return false;
-    unsigned char* bytes = m_bytes.data();
-    C2DPoint* points = m_points.data();
     for (;;) {
+        if (endAtStreamEnd && in.AtEnd())
+            return true;
         if (!in.ReadU16(word))
             return false;   // the block lacks its end word
         if (word == SPF_LAYER_END)
@@ -142,6 +143,29 @@ bool CSpfRecordReader::FeedTagged(std::int64_t offset, IScanRecordSink& sink)
         }
         sink.EndRecord();
     }
+}
+} // namespace
+
+bool FeedLayerRecords(CByteStream& records, std::uint32_t k, float z, IScanRecordSink& sink)
+{
+    std::vector<unsigned char> bytes(kPiece * 4);
+    std::vector<C2DPoint> points(kPiece);
+    sink.BeginLayer(k, z);
+    const bool whole = records.Seek(0) && FeedTaggedRecords(records, sink, bytes.data(), points.data(), true);
+    if (!whole)
+        sink.LayerDamaged();
+    sink.EndLayer();
+    return whole;
+}
+
+bool CSpfRecordReader::FeedTagged(std::int64_t offset, IScanRecordSink& sink)
+{
+    CByteStream& in = *m_stream;
+    std::uint16_t word = 0;
+    float thickness = 0.0f;
+    if (!in.Seek(offset) || !in.ReadU16(word) || word != SPF_LAYER_START || !in.ReadF32(thickness))
+        return false;
+    return FeedTaggedRecords(in, sink, m_bytes.data(), m_points.data(), false);
 }
 
 bool CSpfRecordReader::FeedFixed(std::int64_t offset, std::int64_t vectorBytes, IScanRecordSink& sink)

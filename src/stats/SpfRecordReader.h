@@ -24,6 +24,11 @@ enum class SpfReadStatus {
 // Called after each layer with (layers done, layers in the file); returning
 // false stops the walk.
 using LayerProgress = std::function<bool(std::uint32_t done, std::uint32_t total)>;
+// Feeds one layer whose tagged records (301/302, without the block's start
+// and end words) fill the stream, as an export writes them: BeginLayer(k, z),
+// the records, EndLayer. False when the records are cut short.
+bool FeedLayerRecords(CByteStream& records, std::uint32_t k, float z, IScanRecordSink& sink);
+
 // A LayerProgress over the platform's progress dialog: the position in
 // percent, and a stop once Cancel has been pressed.
 LayerProgress ProgressOf(IProgress& progress);
