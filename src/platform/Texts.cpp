@@ -19,6 +19,7 @@ const TextEntry kTexts[] = {
 #include "platform/texts/Stats.inc"
 #include "platform/texts/Strategy.inc"
 #include "platform/texts/Tool.inc"
+#include "platform/texts/ToolHelp.inc"
 #include "platform/texts/App.inc"
 };
 

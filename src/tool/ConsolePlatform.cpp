@@ -1,8 +1,6 @@
 #include "tool/ConsolePlatform.h"
 
 #include <cstdio>
-#include <iostream>
-#include <unistd.h>
 
 namespace {
 const char* AnswerName(MsgAnswer a)
@@ -22,9 +20,8 @@ const char* AnswerName(MsgAnswer a)
 bool IsQuestion(MsgButtons b) { return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel || b == MsgButtons::OkCancel; }
 } // namespace
 
-CConsolePlatform::CConsolePlatform()
-    : m_bInteractive(isatty(STDIN_FILENO) && isatty(STDERR_FILENO)),
-      m_bProgressOnTerminal(isatty(STDERR_FILENO)),
+CConsolePlatform::CConsolePlatform(const CToolIo& io)
+    : m_io(io), m_bInteractive(io.ask && io.in), m_bProgressOnTerminal(io.progress),
       m_scope(CPlatform{this, this, nullptr, nullptr})
 {
 }
@@ -35,20 +32,20 @@ MsgAnswer CConsolePlatform::Show(const MsgRequest& request)
 {
     const MsgButtons buttons = request.buttons;
     ClearProgressLine();
-    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+    std::fprintf(m_io.err, "%s: %s\n", request.caption.c_str(), request.text.c_str());
     if (!IsQuestion(buttons))
         return DefaultAnswer(buttons);
     if (auto it = m_answers.find(request.textId); !request.textId.empty() && it != m_answers.end()) {
-        std::fprintf(stderr, "  -> %s\n", AnswerName(it->second));
+        std::fprintf(m_io.err, "  -> %s\n", AnswerName(it->second));
         return it->second;
     }
     if (m_bInteractive) {
         const bool okCancel = buttons == MsgButtons::OkCancel;
         for (;;) {
-            std::fprintf(stderr, okCancel ? "  [o]k / [c]ancel? " : "  [y]es / [n]o? ");
-            std::fflush(stderr);
+            std::fprintf(m_io.err, okCancel ? "  [o]k / [c]ancel? " : "  [y]es / [n]o? ");
+            std::fflush(m_io.err);
             std::string line;
-            if (!std::getline(std::cin, line))
+            if (!ReadLine(line))
                 break;
             const char c = line.empty() ? '\0' : static_cast<char>(line[0] | 0x20);
             if (okCancel && (c == 'o' || c == 'c'))
@@ -59,9 +56,9 @@ MsgAnswer CConsolePlatform::Show(const MsgRequest& request)
     }
     const MsgAnswer answer = DefaultAnswer(buttons);
     m_bAnsweredByDefault = true;
-    std::fprintf(stderr, "  -> %s\n", AnswerName(answer));
+    std::fprintf(m_io.err, "  -> %s\n", AnswerName(answer));
     if (auto it = m_hints.find(request.textId); !request.textId.empty() && it != m_hints.end())
-        std::fprintf(stderr, "%s\n", it->second.c_str());
+        std::fprintf(m_io.err, "%s\n", it->second.c_str());
     return answer;
 }
 
@@ -81,9 +78,9 @@ void CConsolePlatform::SetPosition(int percent)
     m_nLastPercent = percent;
     const int width = 30;
     const int filled = percent < 0 ? 0 : percent > 100 ? width : percent * width / 100;
-    std::fprintf(stderr, "\r%.60s [%.*s%*s] %3d%%", m_strProgressText.c_str(), filled,
+    std::fprintf(m_io.err, "\r%.60s [%.*s%*s] %3d%%", m_strProgressText.c_str(), filled,
                  "##############################", width - filled, "", percent);
-    std::fflush(stderr);
+    std::fflush(m_io.err);
     m_bProgressShown = true;
 }
 
@@ -93,7 +90,18 @@ void CConsolePlatform::ClearProgressLine()
 {
     if (!m_bProgressShown)
         return;
-    std::fprintf(stderr, "\r\033[K");
-    std::fflush(stderr);
+    std::fprintf(m_io.err, "\r\033[K");
+    std::fflush(m_io.err);
     m_bProgressShown = false;
+}
+
+bool CConsolePlatform::ReadLine(std::string& line)
+{
+    line.clear();
+    for (int c = std::fgetc(m_io.in); c != EOF; c = std::fgetc(m_io.in)) {
+        if (c == '\n')
+            return true;
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
 }

@@ -2,19 +2,21 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/Progress.h"
+#include "tool/ToolIo.h"
 
 #include <map>
 #include <string>
 
 // The platform services of the command-line tool. Message boxes are printed
-// to standard error in the chosen language; a question is answered from a
-// preset answer (set from the command line), else asked on a terminal, else
-// given its safe default (DefaultAnswer) together with a hint that names
-// the flag that answers it. The progress bar is drawn on standard error only
-// when that is a terminal. Installs itself for its lifetime.
+// on the tool's error stream in the chosen language; a question is answered
+// from a preset answer (set from the command line), else asked when the tool
+// may ask (a terminal), else given its safe default (DefaultAnswer) together
+// with a hint that names the flag that answers it. The progress bar is drawn
+// only where the tool draws progress (a terminal). Installs itself for its
+// lifetime.
 class CConsolePlatform : public IMessageBox, public IProgress {
 public:
-    CConsolePlatform();
+    explicit CConsolePlatform(const CToolIo& io);
     ~CConsolePlatform() override;
     CConsolePlatform(const CConsolePlatform&) = delete;
     CConsolePlatform& operator=(const CConsolePlatform&) = delete;
@@ -23,8 +25,6 @@ public:
     void SetAnswer(const std::string& textId, MsgAnswer answer) { m_answers[textId] = answer; }
     // Printed when the question gets its default because nobody can be asked.
     void SetHint(const std::string& textId, const std::string& hint) { m_hints[textId] = hint; }
-    // Questions are asked on a terminal only when this is on (default: stdin and stderr are terminals).
-    void SetInteractive(bool interactive) { m_bInteractive = interactive; }
     // True once a question got its default answer because nobody could be asked.
     bool AnsweredByDefault() const { return m_bAnsweredByDefault; }
 
@@ -37,7 +37,9 @@ public:
 
 private:
     void ClearProgressLine();
+    bool ReadLine(std::string& line);
 
+    CToolIo m_io;
     std::map<std::string, MsgAnswer> m_answers;
     std::map<std::string, std::string> m_hints;
     bool m_bInteractive = false;

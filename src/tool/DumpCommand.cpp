@@ -1,30 +1,39 @@
+// vemo-cli dump: the records of a machine file, layer by layer.
+#include "platform/Texts.h"
+#include "tool/CommandContext.h"
 #include "tool/FormatCommands.h"
-#include "tool/SpfTool.h"
+#include "tool/ToolCommand.h"
 #include "tool/ToolSupport.h"
 
-#include "platform/Texts.h"
+#include <memory>
 
 namespace {
-int RunDump(const ToolArgs& args);
-const CToolCommand g_dump("dump", "dump FILE.spf [--layer N] [--json]", RunDump);
+struct CDumpArgs {
+    std::string path;
+    std::uint32_t layer = 0;   // 0: every layer
+    bool json = false;
+};
 
-int RunDump(const ToolArgs& args)
+int RunDump(const CDumpArgs& a, const CCommandContext& context)
 {
-    const CParsedArgs a = ParseArgs(args, {"--json"}, {"--layer"});
-    if (!a.problem.empty())
-        return UsageError(g_dump, a.problem);
-    if (a.positional.size() != 1)
-        return UsageError(g_dump, a.positional.empty() ? "no FILE given" : "one FILE only");
-    std::uint32_t layer = 0;
-    if (!a.Value("--layer").empty() && (!ParseUIntArg(a.Value("--layer"), layer) || layer == 0))
-        return UsageError(g_dump, "--layer takes a layer number from 1");
-    const std::string& path = a.positional[0];
     bool unreadable = false;
-    const FileKind format = DetectFormat(path, unreadable);
+    const FileKind format = DetectFormat(a.path, unreadable);
     if (unreadable)
-        return Fail(Tr(5003) + ": " + path);
+        return context.Fail(Tr(5003) + ": " + a.path);
     if (format != FileKind::Spf)
-        return Fail(Tr("SpfNotAnSpf") + ": " + path);
-    return DumpSpf(path, layer, a.Has("--json"));
+        return context.Fail(Tr("SpfNotAnSpf") + ": " + a.path);
+    return DumpSpf(a.path, a.layer, a.json, context);
+}
+
+ToolAction SetupDump(CCommandOptions& o)
+{
+    auto a = std::make_shared<CDumpArgs>();
+    o.Argument("FILE", "HelpDumpFile", a->path);
+    o.Value("--layer", "N", "HelpDumpLayer", a->layer, ParseLayerArg, Tr("ToolLayerTakes"))
+        .Default(Tr("HelpEveryLayer"));
+    o.Flag("--json", "HelpJson", a->json);
+    return [a](const CCommandContext& context) { return RunDump(*a, context); };
 }
 } // namespace
+
+const CToolCommand kDumpCommand{"dump", "ToolDumpSummary", SetupDump};

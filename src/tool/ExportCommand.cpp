@@ -1,15 +1,19 @@
-// vemo-cli export: a CLI or SSL part in, a machine scan-path file out.
+// vemo-cli export: a CLI or SSL part in, a machine scan-path file out. The
+// options, their defaults, ranges and refusals are the core's CExportOptions;
+// the export is the core's CExportJob: this file fills the one and shows the
+// result of the other.
 #include "io/AtomicOutput.h"
 #include "io/SameFile.h"
+#include "job/ExportFiles.h"
+#include "job/ExportJob.h"
 #include "platform/Platform.h"
 #include "platform/StatusWriter.h"
 #include "platform/Texts.h"
 #include "spf/Spf.h"
-#include "job/ExportFiles.h"
-#include "job/ExportJob.h"
+#include "tool/CommandContext.h"
 #include "tool/ConsolePlatform.h"
 #include "tool/FormatCommands.h"
-#include "tool/SpfTool.h"
+#include "tool/ToolCommand.h"
 #include "tool/ToolSupport.h"
 
 #include <atomic>
@@ -17,16 +21,8 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
-int RunExport(const ToolArgs& args);
-const CToolCommand g_export(
-    "export",
-    "export INPUT -o OUTPUT [--hatch-space MM] [--orientation x|y|alternate] [--strategy 1|2|3|4] [--connect] "
-    "[--contours none|first|last] [--border FILE]... [--cli-hatches] [--on-topology-error stop|continue] "
-    "[--verify] [--quiet]",
-    RunExport);
 
 // Ctrl-C stops the export at the next layer, as Escape does in the desktop
 // view, and the export cleans up; a second Ctrl-C does not wait: the
@@ -44,12 +40,14 @@ extern "C" void StopExport(int sig)
     std::raise(sig);
 }
 
-// The status writer of the console: a progress line on standard error when
-// it is a terminal (layer k of n, elapsed time).
+// The status writer of the console: a progress line on the error stream when
+// the tool draws progress (layer k of n, elapsed time).
 class CExportProgress : public IStatusWriter {
 public:
-    explicit CExportProgress(bool show) : m_show(show), m_start(std::chrono::steady_clock::now()) {}
+    CExportProgress(std::FILE* err, bool show) : m_err(err), m_show(show), m_start(std::chrono::steady_clock::now()) {}
     ~CExportProgress() override { Clear(); }
+    CExportProgress(const CExportProgress&) = delete;
+    CExportProgress& operator=(const CExportProgress&) = delete;
 
     void ShowStatus(const std::string&, const std::string&, int total, int current) override
     {
@@ -65,9 +63,9 @@ public:
         // Layers done so far: the status names the layer about to be written.
         const int done = current - 1 > total ? total : current - 1;
         const int filled = total > 0 ? done * width / total : width;
-        std::fprintf(stderr, "\rlayer %d of %d [%.*s%*s] %.1f s", k, total, filled,
-                     "##############################", width - filled, "", seconds);
-        std::fflush(stderr);
+        std::fprintf(m_err, "\rlayer %d of %d [%.*s%*s] %.1f s", k, total, filled, "##############################",
+                     width - filled, "", seconds);
+        std::fflush(m_err);
         m_shown = true;
     }
 
@@ -76,11 +74,12 @@ private:
     {
         if (!m_shown)
             return;
-        std::fprintf(stderr, "\r\033[K");
-        std::fflush(stderr);
+        std::fprintf(m_err, "\r\033[K");
+        std::fflush(m_err);
         m_shown = false;
     }
 
+    std::FILE* m_err;
     bool m_show;
     bool m_shown = false;
     std::chrono::steady_clock::time_point m_start;
@@ -93,70 +92,68 @@ std::string Replace(std::string text, const std::string& key, const std::string&
     return text;
 }
 
-int RunExport(const ToolArgs& rawArgs)
+// The name vemo-cli takes for a coded option's value, found with the core's
+// own parser so that the two never disagree ("alternate" for ORIENT_ALTERNATE).
+template <class Parse>
+std::string NameOf(int code, std::initializer_list<const char*> names, Parse parse)
 {
-    // --border may be given several times; the contour files keep their order.
-    ToolArgs args;
-    std::vector<std::string> borders;
-    for (std::size_t i = 0; i < rawArgs.size(); ++i) {
-        if (rawArgs[i] == "--border") {
-            if (i + 1 >= rawArgs.size())
-                return UsageError(g_export, "--border needs a value");
-            borders.push_back(rawArgs[++i]);
-        } else if (rawArgs[i].rfind("--border=", 0) == 0) {
-            borders.push_back(rawArgs[i].substr(9));
-        } else {
-            args.push_back(rawArgs[i]);
-        }
-    }
-    const CParsedArgs a = ParseArgs(args, {"--connect", "--cli-hatches", "--verify", "--quiet"},
-                                    {"-o", "--output", "--hatch-space", "--orientation", "--strategy", "--contours",
-                                     "--on-topology-error"});
-    if (!a.problem.empty())
-        return UsageError(g_export, a.problem);
-    if (a.positional.size() != 1)
-        return UsageError(g_export, a.positional.empty() ? "no INPUT given" : "one INPUT only");
-    const std::string input = a.positional[0];
-    const std::string output = !a.Value("-o").empty() ? a.Value("-o") : a.Value("--output");
-    if (output.empty())
-        return UsageError(g_export, "no OUTPUT given (-o)");
-    const bool cliHatches = a.Has("--cli-hatches");
+    for (const char* name : names)
+        if (int parsed = -1; parse(name, parsed) && parsed == code)
+            return name;
+    return std::to_string(code);
+}
 
-    // The options dialog's defaults; the ranges and refusals are the export's own.
-    CExportOptions options;
-    options.cliHatches = cliHatches;
-    if (const std::string space = a.Value("--hatch-space"); !space.empty()) {
-        if (cliHatches)
-            return UsageError(g_export, "--cli-hatches writes the file's own hatches with a unit of 0.05 mm; "
-                                        "--hatch-space does not apply");
-        if (!ParseFloatArg(space, options.hatchSpace))
-            return UsageError(g_export, Tr("ExportHatchSpaceRange"));
-    }
-    if (const std::string o = a.Value("--orientation"); !o.empty() && !ParseOrientation(o, options.orientation))
-        return UsageError(g_export, "--orientation takes x, y or alternate");
-    if (const std::string st = a.Value("--strategy"); !st.empty() && !ParsePathStrategy(st, options.pathStrategy))
-        return UsageError(g_export, "--strategy takes 1 to 4 (nearest, extent, depth, mixed)");
-    if (const std::string c = a.Value("--contours"); !c.empty() && !ParseContourOption(c, options.contourOption))
-        return UsageError(g_export, "--contours takes none, first or last");
-    options.connectHatches = a.Has("--connect") ? 1 : 0;
+struct CExportArgs {
+    std::string input;
+    std::string output;
+    std::vector<std::string> borders;   // the contour files, in the order given
+    CExportOptions options;             // the core's defaults until an option is given
+    bool connect = false;
+    bool verify = false;
+    bool quiet = false;
+    std::string topology;
+    CCommandOption hatchSpace;   // to tell whether --hatch-space was given
+};
+
+void PrintSummary(const CExportArgs& a, const CExportResult& result, std::FILE* out)
+{
+    char secs[32];
+    std::snprintf(secs, sizeof secs, "%.2f", result.seconds);
+    std::string summary = Tr("SpfSummary");
+    summary = Replace(summary, "%1", std::to_string(result.layers));
+    summary = Replace(summary, "%2", std::to_string(result.vectors));
+    summary = Replace(summary, "%3", secs);
+    const std::string stopped =
+        result.Written()
+            ? std::string()
+            : " (" + Tr(result.outcome == ExportOutcome::StoppedKept ? "SpfStoppedKept" : "SpfStoppedDropped") + ")";
+    std::fprintf(out, "%s: %s%s\n", a.output.c_str(), summary.c_str(), stopped.c_str());
+    std::fflush(out);
+}
+
+int RunExport(CExportArgs& a, const CCommandContext& context)
+{
+    CExportOptions& options = a.options;
+    if (options.cliHatches && a.hatchSpace.Given())
+        return context.UsageError(Replace(Tr("ToolCliHatchesSpace"), "%1", FormatNumber(CExportOptions::kCliHatchUnit)));
+    options.connectHatches = a.connect ? 1 : 0;
     if (const std::string problem = options.Problem(); !problem.empty())
-        return UsageError(g_export, problem);
+        return context.UsageError(problem);
 
-    CConsolePlatform console;
-    if (!ConfigureTopologyAnswer(console, a.Value("--on-topology-error")))
-        return UsageError(g_export, "--on-topology-error takes stop or continue");
+    CConsolePlatform& console = context.Console();
+    ConfigureTopologyAnswer(console, a.topology);
 
     CExportFiles files;
-    if (const std::string problem = files.Check(input, borders); !problem.empty())
-        return Fail(problem);
-    if (cliHatches && files.Kind() != FileKind::Cli)
-        return UsageError(g_export, "--cli-hatches needs a CLI input");
-    std::vector<std::string> inputs = borders;
-    inputs.insert(inputs.begin(), input);
-    if (const std::string refusal = OutputIsInputRefusal(output, inputs); !refusal.empty())
-        return Fail(refusal);
-    if (a.Has("--verify")) {
-        const int verdict = files.Kind() == FileKind::Cli ? VerifyCli(input) : VerifySsl(input);
+    if (const std::string problem = files.Check(a.input, a.borders); !problem.empty())
+        return context.Fail(problem);
+    if (options.cliHatches && files.Kind() != FileKind::Cli)
+        return context.UsageError(Tr("ToolCliHatchesInput"));
+    std::vector<std::string> inputs = a.borders;
+    inputs.insert(inputs.begin(), a.input);
+    if (const std::string refusal = OutputIsInputRefusal(a.output, inputs); !refusal.empty())
+        return context.Fail(refusal);
+    if (a.verify) {
+        const int verdict = files.Kind() == FileKind::Cli ? VerifyCli(a.input, context) : VerifySsl(a.input, context);
         if (verdict != 0)
             return 1;
     }
@@ -165,30 +162,49 @@ int RunExport(const ToolArgs& rawArgs)
 
     CSpf spf;
     CExportJob job(spf, files.Sources(), options);
-    const bool quiet = a.Has("--quiet");
-    CExportProgress progress(!quiet && isatty(STDERR_FILENO));
+    CExportProgress progress(context.Err(), !a.quiet && context.Io().progress);
     CScopedPlatform scoped(CPlatform{&console, &console, &progress, nullptr});
 
     g_job = &job;
+    g_stopAsked = false;
     auto previous = std::signal(SIGINT, StopExport);
-    const CExportResult result = job.Run(output);
+    const CExportResult result = job.Run(a.output);
     std::signal(SIGINT, previous);
     g_job = nullptr;
 
-    if (!quiet && (result.Written() || result.layers > 0)) {
-        char secs[32];
-        std::snprintf(secs, sizeof secs, "%.2f", result.seconds);
-        std::string summary = Tr("SpfSummary");
-        summary = Replace(summary, "%1", std::to_string(result.layers));
-        summary = Replace(summary, "%2", std::to_string(result.vectors));
-        summary = Replace(summary, "%3", secs);
-        const std::string stopped =
-            result.Written()
-                ? std::string()
-                : " (" + Tr(result.outcome == ExportOutcome::StoppedKept ? "SpfStoppedKept" : "SpfStoppedDropped") + ")";
-        std::printf("%s: %s%s\n", output.c_str(), summary.c_str(), stopped.c_str());
-        std::fflush(stdout);
-    }
+    if (!a.quiet && (result.Written() || result.layers > 0))
+        PrintSummary(a, result, context.Out());
     return result.Written() ? 0 : 1;
 }
+
+ToolAction SetupExport(CCommandOptions& o)
+{
+    auto a = std::make_shared<CExportArgs>();
+    const CExportOptions defaults;
+    o.Argument("INPUT", "HelpExportInput", a->input);
+    o.Text("-o,--output", "OUTPUT", "HelpExportOutput", a->output).Required();
+    a->hatchSpace = o.Value("--hatch-space", "MM", "HelpHatchSpace", a->options.hatchSpace, ParseFloatArg,
+                            Tr("ExportHatchSpaceRange"))
+                        .Default(FormatNumber(defaults.hatchSpace))
+                        .Range(CExportOptions::kMinHatchSpace, CExportOptions::kMaxHatchSpace);
+    o.Value("--orientation", "x|y|alternate", "HelpOrientation", a->options.orientation, ParseOrientation,
+            Tr("ToolOrientationTakes"))
+        .Default(NameOf(defaults.orientation, {"x", "y", "alternate"}, ParseOrientation));
+    o.Value("--strategy", "1|2|3|4", "HelpStrategy", a->options.pathStrategy, ParsePathStrategy,
+            Tr("ToolStrategyTakes"))
+        .Default(NameOf(defaults.pathStrategy, {"nearest", "extent", "depth", "mixed"}, ParsePathStrategy))
+        .Range(Tr("HelpStrategyNames"));
+    o.Flag("--connect", "HelpConnect", a->connect);
+    o.Value("--contours", "none|first|last", "HelpContours", a->options.contourOption, ParseContourOption,
+            Tr("ToolContoursTakes"))
+        .Default(NameOf(defaults.contourOption, {"none", "first", "last"}, ParseContourOption));
+    o.Texts("--border", "FILE", "HelpBorder", a->borders);
+    o.Flag("--cli-hatches", "HelpCliHatches", a->options.cliHatches);
+    TopologyOption(o, a->topology);
+    o.Flag("--verify", "HelpExportVerify", a->verify);
+    o.Flag("--quiet", "HelpQuiet", a->quiet);
+    return [a](const CCommandContext& context) { return RunExport(*a, context); };
+}
 } // namespace
+
+const CToolCommand kExportCommand{"export", "ToolExportSummary", SetupExport};

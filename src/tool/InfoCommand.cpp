@@ -1,33 +1,40 @@
-#include "platform/Texts.h"
+// vemo-cli info: the header of a CLI, SSL or SPF file, and its layers.
+#include "tool/CommandContext.h"
 #include "tool/ConsolePlatform.h"
 #include "tool/FormatCommands.h"
+#include "tool/ToolCommand.h"
 #include "tool/ToolSupport.h"
 
-namespace {
-int RunInfo(const ToolArgs& args);
-const CToolCommand g_info("info", "info FILE [--layers] [--json] [--on-topology-error stop|continue]", RunInfo);
+#include <memory>
 
-int RunInfo(const ToolArgs& args)
-{
-    const CParsedArgs a = ParseArgs(args, {"--layers", "--json"}, {"--on-topology-error"});
-    if (!a.problem.empty())
-        return UsageError(g_info, a.problem);
-    if (a.positional.size() != 1)
-        return UsageError(g_info, a.positional.empty() ? "no FILE given" : "one FILE only");
-    CConsolePlatform console;
-    if (!ConfigureTopologyAnswer(console, a.Value("--on-topology-error")))
-        return UsageError(g_info, "--on-topology-error takes stop or continue");
+namespace {
+struct CInfoArgs {
     CInfoOptions options;
-    options.path = a.positional[0];
-    options.layers = a.Has("--layers");
-    options.json = a.Has("--json");
+    std::string topology;
+};
+
+int RunInfo(const CInfoArgs& a, const CCommandContext& context)
+{
+    ConfigureTopologyAnswer(context.Console(), a.topology);
     bool unreadable = false;
-    switch (DetectFormat(options.path, unreadable)) {
-    case FileKind::Cli: return InfoCli(options);
-    case FileKind::Ssl: return InfoSsl(options);
-    case FileKind::Spf: return InfoSpf(options);
+    switch (DetectFormat(a.options.path, unreadable)) {
+    case FileKind::Cli: return InfoCli(a.options, context);
+    case FileKind::Ssl: return InfoSsl(a.options, context);
+    case FileKind::Spf: return InfoSpf(a.options, context);
     case FileKind::None: break;
     }
-    return Fail(unreadable ? Tr(5003) + ": " + options.path : Tr("ToolUnknownFormat") + ": " + options.path);
+    return UnknownFile(a.options.path, unreadable, context);
+}
+
+ToolAction SetupInfo(CCommandOptions& o)
+{
+    auto a = std::make_shared<CInfoArgs>();
+    o.Argument("FILE", "HelpInfoFile", a->options.path);
+    o.Flag("--layers", "HelpInfoLayers", a->options.layers);
+    o.Flag("--json", "HelpJson", a->options.json);
+    TopologyOption(o, a->topology);
+    return [a](const CCommandContext& context) { return RunInfo(*a, context); };
 }
 } // namespace
+
+const CToolCommand kInfoCommand{"info", "ToolInfoSummary", SetupInfo};

@@ -3,8 +3,6 @@
 #include "layer/Slice.h"
 #include "tool/ToolSupport.h"
 
-#include <cstdio>
-
 CLayerFigures FiguresOf(int index, float z, const CSlice* layer)
 {
     CLayerFigures f;
@@ -23,29 +21,28 @@ CLayerFigures FiguresOf(int index, float z, const CSlice* layer)
     return f;
 }
 
-void PrintLayerListStart(bool json)
+CLayerListing::CLayerListing(std::FILE* out, bool json, const ToolJson& head) : m_out(out)
 {
     if (json)
-        std::printf(", \"layer\": [");
+        m_json = std::make_unique<CJsonListing>(out, head, "layer");
     else
-        std::printf("\n layer          z  contours  outer  holes   points  hatches  vectors\n");
+        std::fprintf(out, "\n layer          z  contours  outer  holes   points  hatches  vectors\n");
 }
 
-void PrintLayer(const CLayerFigures& f, bool json)
+CLayerListing::~CLayerListing()
 {
-    if (json) {
-        std::printf("%s\n  {\"index\": %d, \"z\": %s, \"contours\": %zu, \"outer\": %zu, \"holes\": %zu, "
-                    "\"points\": %zu, \"hatches\": %zu, \"vectors\": %zu}",
-                    f.index == 1 ? "" : ",", f.index, JsonNumber(f.z).c_str(), f.contours, f.outer, f.holes,
-                    f.points, f.hatches, f.vectors);
+    if (m_json)
+        m_json->Close();
+}
+
+void CLayerListing::Add(const CLayerFigures& f)
+{
+    if (m_json) {
+        m_json->Add(ToolJson{{"index", f.index}, {"z", JsonNumber(f.z)}, {"contours", f.contours},
+                             {"outer", f.outer},  {"holes", f.holes},     {"points", f.points},
+                             {"hatches", f.hatches}, {"vectors", f.vectors}});
         return;
     }
-    std::printf("%6d %10s %9zu %6zu %6zu %8zu %8zu %8zu\n", f.index, FormatNumber(f.z).c_str(), f.contours,
-                f.outer, f.holes, f.points, f.hatches, f.vectors);
-}
-
-void PrintLayerListEnd(bool json, int count)
-{
-    if (json)
-        std::printf("%s]", count ? "\n" : "");
+    std::fprintf(m_out, "%6d %10s %9zu %6zu %6zu %8zu %8zu %8zu\n", f.index, FormatNumber(f.z).c_str(), f.contours,
+                 f.outer, f.holes, f.points, f.hatches, f.vectors);
 }

@@ -1,6 +1,9 @@
 #pragma once
+#include "tool/ToolJson.h"
+
 #include <cstddef>
-#include <string>
+#include <cstdio>
+#include <memory>
 
 class CSlice;
 
@@ -14,7 +17,18 @@ struct CLayerFigures {
 // Figures of a layer read at height z; a layer that yielded nothing has only its height.
 CLayerFigures FiguresOf(int index, float z, const CSlice* layer);
 
-// Starts the listing (the table heading, or the JSON "layer" array).
-void PrintLayerListStart(bool json);
-void PrintLayer(const CLayerFigures& f, bool json);
-void PrintLayerListEnd(bool json, int count);
+// The listing of a slice file's layers: a table under its heading, or the
+// JSON member "layer" after the header's members (head).
+class CLayerListing {
+public:
+    CLayerListing(std::FILE* out, bool json, const ToolJson& head);
+    ~CLayerListing();   // ends the listing
+    CLayerListing(const CLayerListing&) = delete;
+    CLayerListing& operator=(const CLayerListing&) = delete;
+
+    void Add(const CLayerFigures& f);
+
+private:
+    std::FILE* m_out;
+    std::unique_ptr<CJsonListing> m_json;
+};

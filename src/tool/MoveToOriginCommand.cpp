@@ -1,37 +1,43 @@
+// vemo-cli move-to-origin: a copy of a part moved into the first quadrant.
 #include "io/SameFile.h"
-#include "platform/Texts.h"
+#include "tool/CommandContext.h"
 #include "tool/ConsolePlatform.h"
 #include "tool/FormatCommands.h"
+#include "tool/ToolCommand.h"
 #include "tool/ToolSupport.h"
 
-namespace {
-int RunMove(const ToolArgs& args);
-const CToolCommand g_move("move-to-origin", "move-to-origin FILE -o OUT", RunMove);
+#include <memory>
 
-int RunMove(const ToolArgs& args)
+namespace {
+struct CMoveArgs {
+    std::string path;
+    std::string out;
+};
+
+int RunMove(const CMoveArgs& a, const CCommandContext& context)
 {
-    const CParsedArgs a = ParseArgs(args, {}, {"-o", "--output"});
-    if (!a.problem.empty())
-        return UsageError(g_move, a.problem);
-    if (a.positional.size() != 1)
-        return UsageError(g_move, a.positional.empty() ? "no FILE given" : "one FILE only");
-    const std::string out = a.Value("-o").empty() ? a.Value("--output") : a.Value("-o");
-    if (out.empty())
-        return UsageError(g_move, "no output file (-o OUT) given");
-    CConsolePlatform console;
     // Naming an output file answers the question whether to save a moved copy.
-    console.SetAnswer("QuadrantMoveQuestion", MsgAnswer::Yes);
-    const std::string& path = a.positional[0];
+    context.Console().SetAnswer("QuadrantMoveQuestion", MsgAnswer::Yes);
     // The moved copy is a new file: never the part it is made from.
-    if (const std::string refusal = OutputIsInputRefusal(out, {path}); !refusal.empty())
-        return Fail(refusal);
+    if (const std::string refusal = OutputIsInputRefusal(a.out, {a.path}); !refusal.empty())
+        return context.Fail(refusal);
     bool unreadable = false;
-    switch (DetectFormat(path, unreadable)) {
-    case FileKind::Cli: return MoveCli(path, out);
-    case FileKind::Ssl: return MoveSsl(path, out);
-    case FileKind::Spf: return NotSupportedYet("move-to-origin", FileKind::Spf);
+    switch (DetectFormat(a.path, unreadable)) {
+    case FileKind::Cli: return MoveCli(a.path, a.out, context);
+    case FileKind::Ssl: return MoveSsl(a.path, a.out, context);
+    case FileKind::Spf: return NotSupportedYet("move-to-origin", FileKind::Spf, context);
     case FileKind::None: break;
     }
-    return Fail(unreadable ? Tr(5003) + ": " + path : Tr("ToolUnknownFormat") + ": " + path);
+    return UnknownFile(a.path, unreadable, context);
+}
+
+ToolAction SetupMove(CCommandOptions& o)
+{
+    auto a = std::make_shared<CMoveArgs>();
+    o.Argument("FILE", "HelpMoveFile", a->path);
+    o.Text("-o,--output", "OUT", "HelpMoveOutput", a->out).Required();
+    return [a](const CCommandContext& context) { return RunMove(*a, context); };
 }
 } // namespace
+
+const CToolCommand kMoveToOriginCommand{"move-to-origin", "ToolMoveSummary", SetupMove};

@@ -1,17 +1,18 @@
 // vemo-cli render: one layer drawn as the desktop view draws it (contours of
-// CLI and SSL files, scan paths of SPF files), as a PNG or SVG picture.
+// CLI and SSL files, scan paths of SPF files), as a PNG, SVG or PDF picture
+// drawn through Cairo and written whole or not at all.
 #include "cli/Cli.h"
 #include "geometry/2DPoint.h"
+#include "io/AtomicOutput.h"
 #include "platform/Texts.h"
 #include "spf/Spf.h"
+#include "ssl/Ssl.h"
+#include "tool/CairoSurface.h"
+#include "tool/CommandContext.h"
 #include "tool/ConsolePlatform.h"
 #include "tool/FormatCommands.h"
-#include "tool/RasterSurface.h"
-#include "tool/SpfTool.h"
-#include "tool/SvgSurface.h"
+#include "tool/ToolCommand.h"
 #include "tool/ToolSupport.h"
-
-#include "ssl/Ssl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +21,16 @@
 #include <memory>
 
 namespace {
-int RunRender(const ToolArgs& args);
-const CToolCommand g_render("render", "render FILE --layer N -o OUT.png|OUT.svg [--width W --height H] [--jumps]",
-                            RunRender);
+struct CRenderArgs {
+    std::string path;
+    std::string output;
+    PictureFormat format = PictureFormat::Png;
+    std::uint32_t layer = 0;
+    std::uint32_t width = 1024;
+    std::uint32_t height = 768;
+    bool jumps = false;
+};
+constexpr std::uint32_t kMinSide = 16, kMaxSide = 8192;
 
 constexpr Colour kWhite = MakeRgb(255, 255, 255);
 
@@ -71,35 +79,15 @@ void DrawScene(IDrawSurface& surface, const CScene& s, int w, int h)
     s.draw(surface, w, h, zoom, ox, oy);
 }
 
-int RunRender(const ToolArgs& args)
+int RunRender(const CRenderArgs& a, const CCommandContext& context)
 {
-    const CParsedArgs a = ParseArgs(args, {"--jumps"}, {"--layer", "-o", "--output", "--width", "--height"});
-    if (!a.problem.empty())
-        return UsageError(g_render, a.problem);
-    if (a.positional.size() != 1)
-        return UsageError(g_render, a.positional.empty() ? "no FILE given" : "one FILE only");
-    const std::string path = a.positional[0];
-    const std::string output = !a.Value("-o").empty() ? a.Value("-o") : a.Value("--output");
-    if (output.empty())
-        return UsageError(g_render, "no OUT.png or OUT.svg given (-o)");
-    const bool svg = HasExtension(output, ".svg");
-    if (!svg && !HasExtension(output, ".png"))
-        return UsageError(g_render, "the output must end in .png or .svg");
-    std::uint32_t layer = 0;
-    if (!ParseUIntArg(a.Value("--layer"), layer) || layer == 0)
-        return UsageError(g_render, "--layer takes a layer number from 1");
-    std::uint32_t w = 1024, h = 768;
-    if (!a.Value("--width").empty() && (!ParseUIntArg(a.Value("--width"), w) || w < 16 || w > 8192))
-        return UsageError(g_render, "--width takes 16 to 8192 pixels");
-    if (!a.Value("--height").empty() && (!ParseUIntArg(a.Value("--height"), h) || h < 16 || h > 8192))
-        return UsageError(g_render, "--height takes 16 to 8192 pixels");
-
-    CConsolePlatform console;
-    ConfigureTopologyAnswer(console, "continue");
+    ConfigureTopologyAnswer(context.Console(), "continue");
+    const std::string& path = a.path;
+    const std::uint32_t layer = a.layer;
     bool unreadable = false;
     const FileKind format = DetectFormat(path, unreadable);
     if (unreadable)
-        return Fail(Tr(5003) + ": " + path);
+        return context.Fail(Tr(5003) + ": " + path);
 
     CScene scene;
     CCli cli;
@@ -111,10 +99,10 @@ int RunRender(const ToolArgs& args)
         if (!cli.Load(path) || !cli.m_data.OpenLayerFile())
             return 1;
         if (static_cast<std::int64_t>(layer) > cli.m_data.m_nLayers)
-            return Fail(noLayer);
+            return context.Fail(noLayer);
         int kind = 0;
         if (!cli.m_data.ReadLayerAt(static_cast<int>(layer), kind))
-            return Fail(noLayer);
+            return context.Fail(noLayer);
         const CCliDataDoc& d = cli.m_data;
         scene = CScene{d.m_ptCentre.m_x, d.m_ptCentre.m_y, d.m_box.m_ptMin.m_x, d.m_box.m_ptMin.m_y,
                        d.m_box.m_ptMax.m_x, d.m_box.m_ptMax.m_y,
@@ -125,11 +113,11 @@ int RunRender(const ToolArgs& args)
     }
     case FileKind::Spf: {
         if (!spf.Open(path))
-            return Fail(Tr(61451) + ": " + path);
+            return context.Fail(Tr(61451) + ": " + path);
         CSpfDataDoc& d = spf.m_data;
         if (layer > d.m_nLayerCount || !d.LoadLayer(path, layer))
-            return Fail(noLayer);
-        d.m_bJumpTrack = a.Has("--jumps");
+            return context.Fail(noLayer);
+        d.m_bJumpTrack = a.jumps;
         d.m_crPaths = MakeRgb(0, 0, 255);   // the view's scan-vector colour
         scene = CScene{d.m_centre.m_x, d.m_centre.m_y, d.m_box.m_ptMin.m_x, d.m_box.m_ptMin.m_y,
                        d.m_box.m_ptMax.m_x, d.m_box.m_ptMax.m_y,
@@ -143,7 +131,7 @@ int RunRender(const ToolArgs& args)
             return 1;
         CSslDataDoc& d = ssl.m_data;
         if (static_cast<std::int64_t>(layer) > d.m_nLayerCount || !d.OpenReading())
-            return Fail(noLayer);
+            return context.Fail(noLayer);
         // Layers are read in order; each read consumes one layer, used or not.
         PromptState prompt = PROMPT_GO_ON;
         for (std::uint32_t k = 1; k <= layer; ++k) {
@@ -160,23 +148,60 @@ int RunRender(const ToolArgs& args)
         break;
     }
     case FileKind::None:
-        return Fail(Tr("ToolUnknownFormat") + ": " + path);
+        return context.Fail(Tr("ToolUnknownFormat") + ": " + path);
     }
 
-    const int width = static_cast<int>(w), height = static_cast<int>(h);
-    bool written = false;
-    std::string problem;
-    if (svg) {
-        CSvgSurface surface(width, height, kWhite);
-        DrawScene(surface, scene, width, height);
-        written = surface.WriteSvg(output, &problem);
-    } else {
-        CRasterSurface surface(width, height, kWhite);
-        DrawScene(surface, scene, width, height);
-        written = surface.WritePng(output, &problem);
-    }
-    if (!written)
-        return Fail(Tr("SpfFileNotOpened") + output + (problem.empty() ? "" : "\n" + problem));
+    const int width = static_cast<int>(a.width), height = static_cast<int>(a.height);
+    CCairoSurface surface(a.format, width, height, kWhite);
+    DrawScene(surface, scene, width, height);
+    // Drawn whole in memory, then written through a temporary file beside
+    // the target: a failed render leaves the picture that was there.
+    std::string bytes, problem;
+    if (!surface.Finish(bytes) || !CAtomicOutput::WriteWhole(a.output, bytes.data(), bytes.size(), &problem))
+        return context.Fail(Tr("SpfFileNotOpened") + a.output + (problem.empty() ? "" : "\n" + problem));
     return 0;
 }
+
+bool ParseSide(const std::string& text, std::uint32_t& side)
+{
+    return ParseUIntArg(text, side) && side >= kMinSide && side <= kMaxSide;
+}
+
+// The first of %1, %2 not yet filled, filled with value.
+std::string Fill(std::string text, const std::string& value)
+{
+    for (const char* key : {"%1", "%2"}) {
+        if (const auto at = text.find(key); at != std::string::npos)
+            return text.replace(at, 2, value);
+    }
+    return text;
+}
+
+ToolAction SetupRender(CCommandOptions& o)
+{
+    auto a = std::make_shared<CRenderArgs>();
+    const CRenderArgs defaults;
+    o.Argument("FILE", "HelpRenderFile", a->path);
+    o.Value("--layer", "N", "HelpRenderLayer", a->layer, ParseLayerArg, Tr("ToolLayerTakes")).Required();
+    o.Value(
+         "-o,--output", "OUT.png|OUT.svg|OUT.pdf", "HelpRenderOutput",
+         [a](const std::string& text) {
+             a->output = text;
+             return PictureFormatOf(text, a->format);
+         },
+         Tr("ToolPictureTakes"))
+        .Required();
+    std::string sides = Tr("ToolHelpRange");   // "16 to 8192"
+    sides = Fill(Fill(sides, std::to_string(kMinSide)), std::to_string(kMaxSide));
+    o.Value("--width", "W", "HelpRenderWidth", a->width, ParseSide, Fill(Tr("ToolWidthTakes"), sides))
+        .Default(std::to_string(defaults.width))
+        .Range(kMinSide, kMaxSide);
+    o.Value("--height", "H", "HelpRenderHeight", a->height, ParseSide, Fill(Tr("ToolHeightTakes"), sides))
+        .Default(std::to_string(defaults.height))
+        .Range(kMinSide, kMaxSide);
+    o.Flag("--jumps", "HelpRenderJumps", a->jumps);
+    return [a](const CCommandContext& context) { return RunRender(*a, context); };
+}
 } // namespace
+
+const CToolCommand kRenderCommand{"render", "ToolRenderSummary", SetupRender};

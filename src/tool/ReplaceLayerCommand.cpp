@@ -1,35 +1,43 @@
+// vemo-cli replace-layer: a CLI file rewritten with one layer replaced by its neighbour.
 #include "platform/Texts.h"
-#include "tool/ConsolePlatform.h"
+#include "tool/CommandContext.h"
 #include "tool/FormatCommands.h"
+#include "tool/ToolCommand.h"
 #include "tool/ToolSupport.h"
 
-#include <charconv>
+#include <limits>
+#include <memory>
 
 namespace {
-int RunReplace(const ToolArgs& args);
-const CToolCommand g_replace("replace-layer", "replace-layer FILE --layer N", RunReplace);
+struct CReplaceArgs {
+    std::string path;
+    std::uint32_t layer = 0;
+};
 
-int RunReplace(const ToolArgs& args)
+int RunReplace(const CReplaceArgs& a, const CCommandContext& context)
 {
-    const CParsedArgs a = ParseArgs(args, {}, {"--layer"});
-    if (!a.problem.empty())
-        return UsageError(g_replace, a.problem);
-    if (a.positional.size() != 1)
-        return UsageError(g_replace, a.positional.empty() ? "no FILE given" : "one FILE only");
-    const std::string n = a.Value("--layer");
-    int layer = 0;
-    const auto r = std::from_chars(n.data(), n.data() + n.size(), layer);
-    if (n.empty() || r.ec != std::errc() || r.ptr != n.data() + n.size() || layer < 1)
-        return UsageError(g_replace, "--layer takes a layer number from 1");
-    CConsolePlatform console;
-    const std::string& path = a.positional[0];
     bool unreadable = false;
-    switch (DetectFormat(path, unreadable)) {
-    case FileKind::Cli: return ReplaceLayerCli(path, layer);
+    switch (DetectFormat(a.path, unreadable)) {
+    case FileKind::Cli: return ReplaceLayerCli(a.path, static_cast<int>(a.layer), context);
     case FileKind::Ssl:
-    case FileKind::Spf: return Fail(Tr("ToolReplaceCliOnly"));
+    case FileKind::Spf: return context.Fail(Tr("ToolReplaceCliOnly"));
     case FileKind::None: break;
     }
-    return Fail(unreadable ? Tr(5003) + ": " + path : Tr("ToolUnknownFormat") + ": " + path);
+    return UnknownFile(a.path, unreadable, context);
+}
+
+bool ParseReplacedLayer(const std::string& text, std::uint32_t& layer)
+{
+    return ParseLayerArg(text, layer) && layer <= static_cast<std::uint32_t>(std::numeric_limits<int>::max());
+}
+
+ToolAction SetupReplace(CCommandOptions& o)
+{
+    auto a = std::make_shared<CReplaceArgs>();
+    o.Argument("FILE", "HelpReplaceFile", a->path);
+    o.Value("--layer", "N", "HelpReplaceLayer", a->layer, ParseReplacedLayer, Tr("ToolLayerTakes")).Required();
+    return [a](const CCommandContext& context) { return RunReplace(*a, context); };
 }
 } // namespace
+
+const CToolCommand kReplaceLayerCommand{"replace-layer", "ToolReplaceSummary", SetupReplace};

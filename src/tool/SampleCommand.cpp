@@ -1,74 +1,98 @@
-// vemo-cli sample: writes the test sample with border offset as a machine file.
+// vemo-cli sample: writes the test sample with border offset as a machine
+// file. The defaults and ranges are the core's CCreateSample.
 #include "platform/Texts.h"
 #include "spf/CreateSample.h"
-#include "tool/ConsolePlatform.h"
-#include "tool/SpfTool.h"
+#include "tool/CommandContext.h"
+#include "tool/ToolCommand.h"
 #include "tool/ToolSupport.h"
 
 #include <cstdio>
-#include <unistd.h>
+#include <memory>
 
 namespace {
-int RunSample(const ToolArgs& args);
-const CToolCommand g_sample("sample",
-                            "sample -o OUT.spf [--shape circle|square] [--layers N] [--thickness MM] [--blank N] "
-                            "[--outer R1] [--inner R2] [--hatch-space H] [--offset D]",
-                            RunSample);
+struct CSampleArgs {
+    std::string output;
+    CCreateSample sample;   // the dialog's defaults until an option is given
+    bool quiet = false;
+};
 
-int RunSample(const ToolArgs& args)
+int RunSample(CSampleArgs& a, const CCommandContext& context)
 {
-    const CParsedArgs a = ParseArgs(args, {"--quiet"},
-                                    {"-o", "--output", "--shape", "--layers", "--thickness", "--blank", "--outer",
-                                     "--inner", "--hatch-space", "--offset"});
-    if (!a.problem.empty())
-        return UsageError(g_sample, a.problem);
-    if (!a.positional.empty())
-        return UsageError(g_sample, "unexpected " + a.positional[0]);
-    const std::string output = !a.Value("-o").empty() ? a.Value("-o") : a.Value("--output");
-    if (output.empty())
-        return UsageError(g_sample, "no OUT.spf given (-o)");
+    CCreateSample& sample = a.sample;
+    if (std::string problem; !sample.CheckRanges(problem))
+        return context.UsageError(problem);
 
-    CCreateSample sample;   // the dialog's defaults
-    if (const std::string shape = a.Value("--shape"); !shape.empty()) {
-        if (shape == "circle")
-            sample.m_nShape = CCreateSample::SHAPE_CIRCLE;
-        else if (shape == "square")
-            sample.m_nShape = CCreateSample::SHAPE_SQUARE;
-        else
-            return UsageError(g_sample, "--shape takes circle or square");
-    }
-    struct FloatOption {
-        const char* name;
-        float* value;
-    };
-    for (const FloatOption& o : {FloatOption{"--thickness", &sample.m_fThickness}, FloatOption{"--outer", &sample.m_fOuter},
-                                 FloatOption{"--inner", &sample.m_fInner}, FloatOption{"--hatch-space", &sample.m_fHatchSpace},
-                                 FloatOption{"--offset", &sample.m_fOffset}}) {
-        const std::string text = a.Value(o.name);
-        if (!text.empty() && !ParseFloatArg(text, *o.value))
-            return UsageError(g_sample, std::string(o.name) + " takes a number");
-    }
-    if (!a.Value("--layers").empty() && !ParseUIntArg(a.Value("--layers"), sample.m_nLayers))
-        return UsageError(g_sample, "--layers takes a whole number");
-    if (!a.Value("--blank").empty() && !ParseUIntArg(a.Value("--blank"), sample.m_nBlankLayers))
-        return UsageError(g_sample, "--blank takes a whole number");
-    std::string problem;
-    if (!sample.CheckRanges(problem))
-        return UsageError(g_sample, problem);
-
-    CConsolePlatform console;
-    const bool show = !a.Has("--quiet") && isatty(STDERR_FILENO);
-    sample.m_onLayer = [show](std::uint32_t k, std::uint32_t n) {
+    const bool show = !a.quiet && context.Io().progress;
+    std::FILE* err = context.Err();
+    sample.m_onLayer = [show, err](std::uint32_t k, std::uint32_t n) {
         if (show)
-            std::fprintf(stderr, "\r %-3u%%", k * 100 / n);
+            std::fprintf(err, "\r %-3u%%", k * 100 / n);
     };
-    const bool ok = sample.CreateSampleFile(output);
+    const bool ok = sample.CreateSampleFile(a.output);
     if (show)
-        std::fprintf(stderr, "\r\033[K");
+        std::fprintf(err, "\r\033[K");
     if (!ok)
         return 1;
-    if (!a.Has("--quiet"))
-        std::printf("%s: %u layers, %d rings per layer\n", output.c_str(), sample.m_nLayerCount, sample.RingCount());
+    if (!a.quiet)
+        std::fprintf(context.Out(), "%s: %u layers, %d rings per layer\n", a.output.c_str(), sample.m_nLayerCount,
+                     sample.RingCount());
     return 0;
 }
+
+bool ParseShape(const std::string& text, int& shape)
+{
+    if (text == "circle")
+        shape = CCreateSample::SHAPE_CIRCLE;
+    else if (text == "square")
+        shape = CCreateSample::SHAPE_SQUARE;
+    else
+        return false;
+    return true;
+}
+
+std::string Takes(const char* key, const char* option)
+{
+    std::string text = Tr(key);
+    if (const auto at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, option);
+    return text;
+}
+
+ToolAction SetupSample(CCommandOptions& o)
+{
+    auto a = std::make_shared<CSampleArgs>();
+    CCreateSample& s = a->sample;
+    const CCreateSample defaults;
+    using R = CCreateSample;
+    o.Text("-o,--output", "OUT.spf", "HelpSampleOutput", a->output).Required();
+    o.Value("--shape", "circle|square", "HelpShape", s.m_nShape, ParseShape, Tr("ToolShapeTakes"))
+        .Default(defaults.m_nShape == CCreateSample::SHAPE_SQUARE ? "square" : "circle");
+    o.Value("--layers", "N", "HelpSampleLayers", s.m_nLayers, ParseUIntArg, Takes("ToolTakesWholeNumber", "--layers"))
+        .Default(std::to_string(defaults.m_nLayers))
+        .Range(R::kLayersRange.lo, R::kLayersRange.hi);
+    o.Value("--thickness", "MM", "HelpSampleThickness", s.m_fThickness, ParseFloatArg,
+            Takes("ToolTakesNumber", "--thickness"))
+        .Default(FormatNumber(defaults.m_fThickness))
+        .Range(R::kThicknessRange.lo, R::kThicknessRange.hi);
+    o.Value("--blank", "N", "HelpSampleBlank", s.m_nBlankLayers, ParseUIntArg, Takes("ToolTakesWholeNumber", "--blank"))
+        .Default(std::to_string(defaults.m_nBlankLayers))
+        .Range(R::kBlankRange.lo, R::kBlankRange.hi);
+    o.Value("--outer", "R1", "HelpSampleOuter", s.m_fOuter, ParseFloatArg, Takes("ToolTakesNumber", "--outer"))
+        .Default(FormatNumber(defaults.m_fOuter))
+        .Range(R::kRadiusRange.lo, R::kRadiusRange.hi);
+    o.Value("--inner", "R2", "HelpSampleInner", s.m_fInner, ParseFloatArg, Takes("ToolTakesNumber", "--inner"))
+        .Default(FormatNumber(defaults.m_fInner))
+        .Range(R::kRadiusRange.lo, R::kRadiusRange.hi);
+    o.Value("--hatch-space", "H", "HelpSampleHatchSpace", s.m_fHatchSpace, ParseFloatArg,
+            Takes("ToolTakesNumber", "--hatch-space"))
+        .Default(FormatNumber(defaults.m_fHatchSpace))
+        .Range(R::kHatchSpaceRange.lo, R::kHatchSpaceRange.hi);
+    o.Value("--offset", "D", "HelpSampleOffset", s.m_fOffset, ParseFloatArg, Takes("ToolTakesNumber", "--offset"))
+        .Default(FormatNumber(defaults.m_fOffset))
+        .Range(R::kOffsetRange.lo, R::kOffsetRange.hi);
+    o.Flag("--quiet", "HelpQuiet", a->quiet);
+    return [a](const CCommandContext& context) { return RunSample(*a, context); };
+}
 } // namespace
+
+const CToolCommand kSampleCommand{"sample", "ToolSampleSummary", SetupSample};

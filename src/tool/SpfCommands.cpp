@@ -6,11 +6,13 @@
 #include "spf/SpfDataDoc.h"
 #include "spf/SpfFormat.h"
 #include "spf/SpfRecords.h"
+#include "tool/CommandContext.h"
 #include "tool/FormatCommands.h"
-#include "tool/SpfTool.h"
+#include "tool/ToolJson.h"
 #include "tool/ToolSupport.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,89 +75,110 @@ std::string StatusText(const CBlock& b)
     return "";
 }
 
-bool OpenSpf(const std::string& path, CFileStream& file, CSpfDataDoc& doc)
+bool OpenSpf(const std::string& path, CFileStream& file, CSpfDataDoc& doc, const CCommandContext& context)
 {
     if (!file.Open(path, CFileStream::Mode::Read)) {
-        Fail(Tr(5003) + ": " + path);
+        context.Fail(Tr(5003) + ": " + path);
         return false;
     }
     if (!doc.ReadHeader(file)) {
-        Fail(Tr(61451) + ": " + path);
+        context.Fail(Tr(61451) + ": " + path);
         return false;
     }
     return true;
 }
 
-void PrintHeader(const std::string& path, const CSpfDataDoc& d, bool json)
+const char* LayoutName(const CSpfDataDoc& d) { return d.m_taggedLayout == 1 ? "tagged" : "fixed"; }
+
+ToolJson HeaderJson(const std::string& path, const CSpfDataDoc& d)
 {
-    const char* layout = d.m_taggedLayout == 1 ? "tagged" : "fixed";
-    if (json) {
-        std::printf("{\"path\": %s, \"format\": \"spf\", \"layout\": \"%s\", \"version\": %u, \"layers\": %u, "
-                    "\"thickness\": %s, \"unitX\": %s, \"unitY\": %s, \"date\": \"%s\", "
-                    "\"bounds\": {\"minX\": %u, \"maxX\": %u, \"minY\": %u, \"maxY\": %u}",
-                    JsonString(path).c_str(), layout, d.m_version, d.m_nLayerCount, JsonNumber(d.m_thickness).c_str(),
-                    JsonNumber(d.m_unitX).c_str(), JsonNumber(d.m_unitY).c_str(), DateText(d.m_date).c_str(),
-                    d.m_minX, d.m_maxX, d.m_minY, d.m_maxY);
-        return;
-    }
-    std::printf("file       %s\n", path.c_str());
-    std::printf("format     SPF (%s layout, version %u)\n", layout, d.m_version);
-    std::printf("layers     %u\n", d.m_nLayerCount);
-    std::printf("thickness  %s mm\n", FormatNumber(d.m_thickness).c_str());
-    std::printf("units      X %s mm, Y %s mm\n", FormatNumber(d.m_unitX).c_str(), FormatNumber(d.m_unitY).c_str());
-    std::printf("date       %s\n", DateText(d.m_date).c_str());
-    std::printf("bounds     X %u to %u mm, Y %u to %u mm\n", d.m_minX, d.m_maxX, d.m_minY, d.m_maxY);
+    return ToolJson{{"path", path},
+                    {"format", "spf"},
+                    {"layout", LayoutName(d)},
+                    {"version", d.m_version},
+                    {"layers", d.m_nLayerCount},
+                    {"thickness", JsonNumber(d.m_thickness)},
+                    {"unitX", JsonNumber(d.m_unitX)},
+                    {"unitY", JsonNumber(d.m_unitY)},
+                    {"date", DateText(d.m_date)},
+                    {"bounds", {{"minX", d.m_minX}, {"maxX", d.m_maxX}, {"minY", d.m_minY}, {"maxY", d.m_maxY}}}};
+}
+
+void PrintHeader(std::FILE* out, const std::string& path, const CSpfDataDoc& d)
+{
+    std::fprintf(out, "file       %s\n", path.c_str());
+    std::fprintf(out, "format     SPF (%s layout, version %u)\n", LayoutName(d), d.m_version);
+    std::fprintf(out, "layers     %u\n", d.m_nLayerCount);
+    std::fprintf(out, "thickness  %s mm\n", FormatNumber(d.m_thickness).c_str());
+    std::fprintf(out, "units      X %s mm, Y %s mm\n", FormatNumber(d.m_unitX).c_str(), FormatNumber(d.m_unitY).c_str());
+    std::fprintf(out, "date       %s\n", DateText(d.m_date).c_str());
+    std::fprintf(out, "bounds     X %u to %u mm, Y %u to %u mm\n", d.m_minX, d.m_maxX, d.m_minY, d.m_maxY);
+}
+
+ToolJson PointJson(const C2DPoint& p) { return ToolJson::array({JsonNumber(p.m_x), JsonNumber(p.m_y)}); }
+
+const char* RecordKind(const SpfRecord& r)
+{
+    return r.tag == SPF_RECORD_HATCH ? "hatch" : r.tag == SPF_RECORD_CONTOUR ? "contour" : "vector";
 }
 
 } // namespace
 
-int InfoSpf(const CInfoOptions& options)
+int InfoSpf(const CInfoOptions& options, const CCommandContext& context)
 {
     CFileStream file;
     CSpfDataDoc doc;
-    if (!OpenSpf(options.path, file, doc))
+    if (!OpenSpf(options.path, file, doc, context))
         return 1;
-    PrintHeader(options.path, doc, options.json);
-    int result = 0;
-    if (options.layers) {
+    std::FILE* out = context.Out();
+    if (!options.layers) {
         if (options.json)
-            std::printf(", \"layer\": [");
+            std::fprintf(out, "%s\n", JsonText(HeaderJson(options.path, doc)).c_str());
         else
-            std::printf("\n layer     offset  contours  hatches    points     lines  block\n");
-        for (std::uint32_t k = 1; k <= doc.m_nLayerCount; ++k) {
-            const CBlock b = ReadBlock(doc, file, k);
-            std::size_t contours = 0, hatches = 0, points = 0;
-            for (const SpfRecord& r : b.records) {
-                (r.tag == SPF_RECORD_CONTOUR ? contours : hatches) += 1;
-                points += r.points.size();
-            }
-            if (doc.m_taggedLayout != 1)
-                points = 2 * b.vectors.size();
-            if (b.status != SpfBlockStatus::Complete)
-                result = 1;
-            if (options.json)
-                std::printf("%s\n  {\"index\": %u, \"offset\": %lld, \"contours\": %zu, \"hatches\": %zu, "
-                            "\"points\": %zu, \"lines\": %zu, \"block\": %s}",
-                            k == 1 ? "" : ",", k, static_cast<long long>(b.offset), contours, hatches, points,
-                            b.Lines(), JsonString(StatusText(b)).c_str());
-            else
-                std::printf("%6u %10lld %9zu %8zu %9zu %9zu  %s\n", k, static_cast<long long>(b.offset), contours,
-                            hatches, points, b.Lines(), StatusText(b).c_str());
-        }
-        if (options.json)
-            std::printf("%s]", doc.m_nLayerCount ? "\n" : "");
+            PrintHeader(out, options.path, doc);
+        return 0;
     }
+    std::unique_ptr<CJsonListing> json;
     if (options.json)
-        std::printf("}\n");
-    std::fflush(stdout);
+        json = std::make_unique<CJsonListing>(out, HeaderJson(options.path, doc), "layer");
+    else {
+        PrintHeader(out, options.path, doc);
+        std::fprintf(out, "\n layer     offset  contours  hatches    points     lines  block\n");
+    }
+    int result = 0;
+    for (std::uint32_t k = 1; k <= doc.m_nLayerCount; ++k) {
+        const CBlock b = ReadBlock(doc, file, k);
+        std::size_t contours = 0, hatches = 0, points = 0;
+        for (const SpfRecord& r : b.records) {
+            (r.tag == SPF_RECORD_CONTOUR ? contours : hatches) += 1;
+            points += r.points.size();
+        }
+        if (doc.m_taggedLayout != 1)
+            points = 2 * b.vectors.size();
+        if (b.status != SpfBlockStatus::Complete)
+            result = 1;
+        if (json)
+            json->Add(ToolJson{{"index", k},
+                               {"offset", b.offset},
+                               {"contours", contours},
+                               {"hatches", hatches},
+                               {"points", points},
+                               {"lines", b.Lines()},
+                               {"block", StatusText(b)}});
+        else
+            std::fprintf(out, "%6u %10lld %9zu %8zu %9zu %9zu  %s\n", k, static_cast<long long>(b.offset), contours,
+                         hatches, points, b.Lines(), StatusText(b).c_str());
+    }
+    if (json)
+        json->Close();
     return result;
 }
 
-int VerifySpf(const std::string& path)
+int VerifySpf(const std::string& path, const CCommandContext& context)
 {
     CFileStream file;
     CSpfDataDoc doc;
-    if (!OpenSpf(path, file, doc))
+    if (!OpenSpf(path, file, doc, context))
         return 1;
     int problems = 0;
     for (std::uint32_t k = 1; k <= doc.m_nLayerCount; ++k) {
@@ -163,7 +186,7 @@ int VerifySpf(const std::string& path)
         if (b.located && b.status == SpfBlockStatus::Complete)
             continue;
         if (++problems <= 10)
-            std::fprintf(stderr, "layer %u: %s\n", k, StatusText(b).c_str());
+            std::fprintf(context.Err(), "layer %u: %s\n", k, StatusText(b).c_str());
     }
     // The index ends with its end word (tagged), and the file with its end word.
     std::uint16_t word = 0;
@@ -171,38 +194,34 @@ int VerifySpf(const std::string& path)
         const std::int64_t at = static_cast<std::int64_t>(doc.m_indexStart) + 4 * static_cast<std::int64_t>(doc.m_nLayerCount);
         if (!file.Seek(at) || !file.ReadU16(word) || word != SPF_INDEX_END) {
             ++problems;
-            std::fprintf(stderr, "the layer index does not end after %u entries\n", doc.m_nLayerCount);
+            std::fprintf(context.Err(), "the layer index does not end after %u entries\n", doc.m_nLayerCount);
         }
     }
     if (file.Size() < 2 || !file.Seek(file.Size() - 2) || !file.ReadU16(word) || word != SPF_FILE_END) {
         ++problems;
-        std::fprintf(stderr, "the file does not end with its end word\n");
+        std::fprintf(context.Err(), "the file does not end with its end word\n");
     }
-    std::printf("%s\n", Tr(problems ? 61451 : 61450).c_str());
+    std::fprintf(context.Out(), "%s\n", Tr(problems ? 61451 : 61450).c_str());
     return problems ? 1 : 0;
 }
 
-int DumpSpf(const std::string& path, std::uint32_t onlyLayer, bool json)
+int DumpSpf(const std::string& path, std::uint32_t onlyLayer, bool json, const CCommandContext& context)
 {
     CFileStream file;
     CSpfDataDoc doc;
-    if (!OpenSpf(path, file, doc))
+    if (!OpenSpf(path, file, doc, context))
         return 1;
     if (onlyLayer > doc.m_nLayerCount)
-        return Fail("no layer " + std::to_string(onlyLayer) + ": the file has " + std::to_string(doc.m_nLayerCount) +
-                    " layers");
+        return context.Fail("no layer " + std::to_string(onlyLayer) + ": the file has " +
+                            std::to_string(doc.m_nLayerCount) + " layers");
+    std::FILE* out = context.Out();
     const std::uint32_t first = onlyLayer ? onlyLayer : 1;
     const std::uint32_t last = onlyLayer ? onlyLayer : doc.m_nLayerCount;
     int result = 0;
+    // One layer at a time, whatever the size of the file.
+    std::unique_ptr<CJsonListing> listing;
     if (json)
-        std::printf("{\"path\": %s, \"layout\": \"%s\", \"layers\": [", JsonString(path).c_str(),
-                    doc.m_taggedLayout == 1 ? "tagged" : "fixed");
-    auto point = [&](const C2DPoint& p) {
-        if (json)
-            std::printf("[%s, %s]", JsonNumber(p.m_x).c_str(), JsonNumber(p.m_y).c_str());
-        else
-            std::printf(" (%s, %s)", FormatNumber(p.m_x).c_str(), FormatNumber(p.m_y).c_str());
-    };
+        listing = std::make_unique<CJsonListing>(out, ToolJson{{"path", path}, {"layout", LayoutName(doc)}}, "layers");
     for (std::uint32_t k = first; k <= last; ++k) {
         CBlock b = ReadBlock(doc, file, k);
         if (b.status != SpfBlockStatus::Complete)
@@ -211,34 +230,31 @@ int DumpSpf(const std::string& path, std::uint32_t onlyLayer, bool json)
         for (const C2DLine& v : b.vectors)
             b.records.push_back(SpfRecord{0, 2, {v.m_ptStart, v.m_ptEnd}});
         if (json) {
-            std::printf("%s\n {\"index\": %u, \"offset\": %lld, \"block\": %s, \"records\": [", k == first ? "" : ",", k,
-                        static_cast<long long>(b.offset), JsonString(StatusText(b)).c_str());
-        } else {
-            std::printf("layer %u  offset %lld  %zu records  %s\n", k, static_cast<long long>(b.offset),
-                        b.records.size(), StatusText(b).c_str());
-        }
-        for (std::size_t i = 0; i < b.records.size(); ++i) {
-            const SpfRecord& r = b.records[i];
-            const char* kind = r.tag == SPF_RECORD_HATCH ? "hatch" : r.tag == SPF_RECORD_CONTOUR ? "contour" : "vector";
-            if (json) {
-                std::printf("%s\n  {\"tag\": %u, \"kind\": \"%s\", \"count\": %u, \"points\": [", i ? "," : "", r.tag,
-                            kind, r.count);
-            } else {
-                std::printf("  %3u %-7s %u points%s:", r.tag, kind, r.count,
-                            r.points.size() < r.count ? " (cut off)" : "");
+            ToolJson records = ToolJson::array();
+            for (const SpfRecord& r : b.records) {
+                ToolJson points = ToolJson::array();
+                for (const C2DPoint& p : r.points)
+                    points.push_back(PointJson(p));
+                records.push_back(ToolJson{
+                    {"tag", r.tag}, {"kind", RecordKind(r)}, {"count", r.count}, {"points", std::move(points)}});
             }
-            for (std::size_t j = 0; j < r.points.size(); ++j) {
-                if (json && j)
-                    std::printf(", ");
-                point(r.points[j]);
-            }
-            std::printf(json ? "]}" : "\n");
+            listing->Add(ToolJson{{"index", k},
+                                  {"offset", b.offset},
+                                  {"block", StatusText(b)},
+                                  {"records", std::move(records)}});
+            continue;
         }
-        if (json)
-            std::printf("%s]}", b.records.empty() ? "" : "\n ");
+        std::fprintf(out, "layer %u  offset %lld  %zu records  %s\n", k, static_cast<long long>(b.offset),
+                     b.records.size(), StatusText(b).c_str());
+        for (const SpfRecord& r : b.records) {
+            std::fprintf(out, "  %3u %-7s %u points%s:", r.tag, RecordKind(r), r.count,
+                         r.points.size() < r.count ? " (cut off)" : "");
+            for (const C2DPoint& p : r.points)
+                std::fprintf(out, " (%s, %s)", FormatNumber(p.m_x).c_str(), FormatNumber(p.m_y).c_str());
+            std::fprintf(out, "\n");
+        }
     }
-    if (json)
-        std::printf("\n]}\n");
-    std::fflush(stdout);
+    if (listing)
+        listing->Close();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 #include "ssl/Ssl.h"
+#include "tool/CommandContext.h"
 #include "tool/FormatCommands.h"
 #include "tool/LayerListing.h"
 #include "tool/ToolSupport.h"
@@ -13,35 +14,37 @@
 
 namespace {
 
-void PrintHeader(const CSslDataDoc& d, bool json)
+ToolJson HeaderJson(const CSslDataDoc& d)
 {
-    if (json) {
-        std::printf("{\"path\": %s, \"format\": \"ssl\", \"units\": 25.4, \"version\": null, \"layers\": %d, "
-                    "\"box\": {\"min\": %s, \"max\": %s}, \"centre\": %s, \"thickness\": %s",
-                    JsonString(d.m_strFileName).c_str(), d.m_nLayerCount, JsonPoint(d.m_box.m_ptMin).c_str(),
-                    JsonPoint(d.m_box.m_ptMax).c_str(), JsonPoint(d.m_centre).c_str(),
-                    JsonNumber(d.m_fThickness).c_str());
-        return;
-    }
-    std::printf("file       %s\n", d.m_strFileName.c_str());
-    std::printf("format     SSL (text, inches)\n");
-    std::printf("units      25.4 mm\n");
-    std::printf("layers     %d counted\n", d.m_nLayerCount);
-    std::printf("box        min %s  max %s mm\n", TextPoint(d.m_box.m_ptMin).c_str(),
-                TextPoint(d.m_box.m_ptMax).c_str());
-    std::printf("centre     %s mm\n", TextPoint(d.m_centre).c_str());
-    std::printf("thickness  %s mm\n", FormatNumber(d.m_fThickness).c_str());
+    return ToolJson{{"path", d.m_strFileName},
+                    {"format", "ssl"},
+                    {"units", JsonNumber(25.4f)},
+                    {"version", nullptr},
+                    {"layers", d.m_nLayerCount},
+                    {"box", {{"min", JsonPoint(d.m_box.m_ptMin)}, {"max", JsonPoint(d.m_box.m_ptMax)}}},
+                    {"centre", JsonPoint(d.m_centre)},
+                    {"thickness", JsonNumber(d.m_fThickness)}};
+}
+
+void PrintHeader(std::FILE* out, const CSslDataDoc& d)
+{
+    std::fprintf(out, "file       %s\n", d.m_strFileName.c_str());
+    std::fprintf(out, "format     SSL (text, inches)\n");
+    std::fprintf(out, "units      25.4 mm\n");
+    std::fprintf(out, "layers     %d counted\n", d.m_nLayerCount);
+    std::fprintf(out, "box        min %s  max %s mm\n", TextPoint(d.m_box.m_ptMin).c_str(),
+                 TextPoint(d.m_box.m_ptMax).c_str());
+    std::fprintf(out, "centre     %s mm\n", TextPoint(d.m_centre).c_str());
+    std::fprintf(out, "thickness  %s mm\n", FormatNumber(d.m_fThickness).c_str());
 }
 
 // Reads the counted layers in order; 1 when the user chose to stop at a topology error.
-int PrintLayers(CSslDataDoc& d, bool json)
+int ListLayers(CSslDataDoc& d, CLayerListing& listing, const CCommandContext& context)
 {
     if (!d.OpenReading())
-        return Fail(Tr(5004) + " " + d.m_strFileName);
-    PrintLayerListStart(json);
+        return context.Fail(Tr(5004) + " " + d.m_strFileName);
     PromptState prompt = PROMPT_ASK;
     int result = 0;
-    int index = 0;
     for (int k = 1; k <= d.m_nLayerCount; ++k) {
         d.ClearLayers();
         const SslRead r = d.ReadNextLayer(prompt);
@@ -49,33 +52,35 @@ int PrintLayers(CSslDataDoc& d, bool json)
             result = 1;
             break;
         }
-        index = k;
         // A layer without a usable contour is listed with its number only.
         const CSlice* layer = r == SslRead::Read && !d.m_layers.empty() ? d.m_layers.back().get() : nullptr;
-        PrintLayer(FiguresOf(k, std::numeric_limits<float>::quiet_NaN(), layer), json);
+        listing.Add(FiguresOf(k, std::numeric_limits<float>::quiet_NaN(), layer));
     }
     d.ClearLayers();
     d.CloseReading();
-    PrintLayerListEnd(json, index);
     return result;
 }
 
 } // namespace
 
-int InfoSsl(const CInfoOptions& options)
+int InfoSsl(const CInfoOptions& options, const CCommandContext& context)
 {
     CSsl ssl;
     if (!ssl.Open(options.path))
         return 1;
-    PrintHeader(ssl.m_data, options.json);
-    const int result = options.layers ? PrintLayers(ssl.m_data, options.json) : 0;
-    if (options.json)
-        std::printf("}\n");
-    std::fflush(stdout);
-    return result;
+    const ToolJson head = options.json ? HeaderJson(ssl.m_data) : ToolJson();
+    if (!options.json)
+        PrintHeader(context.Out(), ssl.m_data);
+    if (!options.layers) {
+        if (options.json)
+            std::fprintf(context.Out(), "%s\n", JsonText(head).c_str());
+        return 0;
+    }
+    CLayerListing listing(context.Out(), options.json, head);
+    return ListLayers(ssl.m_data, listing, context);
 }
 
-int VerifySsl(const std::string& path)
+int VerifySsl(const std::string& path, const CCommandContext&)
 {
     // The verdict decides the exit code: 0 right, 1 format error, 3 empty
     // contours (whatever the answer to the question whether to go on).
@@ -91,7 +96,7 @@ int VerifySsl(const std::string& path)
     return 1;
 }
 
-int MoveSsl(const std::string& path, const std::string& out)
+int MoveSsl(const std::string& path, const std::string& out, const CCommandContext& context)
 {
     CSsl ssl;
     if (!ssl.Open(path))
@@ -99,7 +104,7 @@ int MoveSsl(const std::string& path, const std::string& out)
     const C3DPoint& min = ssl.m_data.m_box.m_ptMin;
     if (min.m_x >= 0 && min.m_y >= 0 && min.m_z >= 0) {
         ShowTextMessage("QuadrantInside", Tr("QuadrantCaption"), MsgIcon::Information, MsgButtons::Ok);
-        std::fprintf(stderr, "%s\n", FillText(Tr("ToolNothingToMove"), out).c_str());
+        std::fprintf(context.Err(), "%s\n", FillText(Tr("ToolNothingToMove"), out).c_str());
         return 0;
     }
     if (ShowTextMessage("QuadrantMoveQuestion", Tr("QuadrantCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) !=
@@ -107,6 +112,6 @@ int MoveSsl(const std::string& path, const std::string& out)
         return 1;
     if (!ssl.SaveMoved(out))
         return 1;
-    std::fprintf(stderr, "%s %s\n", Tr("ToolSaved").c_str(), out.c_str());
+    std::fprintf(context.Err(), "%s %s\n", Tr("ToolSaved").c_str(), out.c_str());
     return 0;
 }

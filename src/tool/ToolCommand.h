@@ -1,20 +1,32 @@
 #pragma once
-#include <string>
+#include <functional>
 #include <vector>
 
-// vemo-cli subcommands. Each command file registers itself with a static
-// CToolCommand, so adding a command means adding one file.
-// Exit codes: 0 success, 1 a failure reported in the system's words, 2 a usage error.
-using ToolArgs = std::vector<std::string>;
-using ToolRun = int (*)(const ToolArgs& args);
+class CCommandContext;
+class CCommandOptions;
 
+// What runs a command once its command line is parsed; returns the exit code:
+// 0 success, 1 a failure reported in the system's words, 2 a usage error.
+using ToolAction = std::function<int(const CCommandContext& context)>;
+
+// One vemo-cli command. Its file declares the command's arguments and options
+// next to the code that uses them: setup declares them, bound to the values
+// the returned action reads. Adding a command means adding its file and its
+// line in ToolCommands().
 struct CToolCommand {
-    CToolCommand(const char* name, const char* usage, ToolRun run);
-    const char* name;
-    const char* usage;   // "info FILE [--layers] [--json]"
-    ToolRun run;
+    const char* name;         // "info"
+    const char* summaryKey;   // text key of its one line in `vemo-cli --help`
+    ToolAction (*setup)(CCommandOptions& options);
 };
 
+extern const CToolCommand kInfoCommand;
+extern const CToolCommand kVerifyCommand;
+extern const CToolCommand kMoveToOriginCommand;
+extern const CToolCommand kReplaceLayerCommand;
+extern const CToolCommand kExportCommand;
+extern const CToolCommand kSampleCommand;
+extern const CToolCommand kDumpCommand;
+extern const CToolCommand kRenderCommand;
+
+// Every command, in the order `vemo-cli --help` lists them.
 const std::vector<const CToolCommand*>& ToolCommands();
-// Prints "usage: vemo-cli <usage>" to standard error and returns 2.
-int UsageError(const CToolCommand& command, const std::string& problem = {});

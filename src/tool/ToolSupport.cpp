@@ -3,105 +3,108 @@
 #include "platform/Texts.h"
 #include "tool/ConsolePlatform.h"
 
+#include <cctype>
+#include <cerrno>
+#include <system_error>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
-CParsedArgs ParseArgs(const ToolArgs& args, const std::set<std::string>& flagNames,
-                      const std::set<std::string>& valueNames)
+namespace {
+bool ParseTopologyAnswer(const std::string& text, MsgAnswer& answer)
 {
-    CParsedArgs parsed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() > 1 && a[0] == '-') {
-            std::string name = a;
-            std::string value;
-            bool inlineValue = false;
-            if (const std::size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-                name = a.substr(0, eq);
-                value = a.substr(eq + 1);
-                inlineValue = true;
-            }
-            if (flagNames.count(name) && !inlineValue) {
-                parsed.flags.insert(name);
-            } else if (valueNames.count(name)) {
-                if (!inlineValue) {
-                    if (i + 1 >= args.size()) {
-                        parsed.problem = name + " needs a value";
-                        return parsed;
-                    }
-                    value = args[++i];
-                }
-                parsed.values[name] = value;
-            } else {
-                parsed.problem = "unknown option " + a;
-                return parsed;
-            }
-        } else {
-            parsed.positional.push_back(a);
-        }
-    }
-    return parsed;
-}
-
-bool ConfigureTopologyAnswer(CConsolePlatform& console, const std::string& value)
-{
-    const std::string question = "TopologyQuestion";
-    console.SetHint(question, Tr("ToolTopologyHint"));
-    if (value.empty())
-        return true;
-    if (value == "continue")
-        console.SetAnswer(question, MsgAnswer::Yes);
-    else if (value == "stop")
-        console.SetAnswer(question, MsgAnswer::No);
+    if (text == "continue")
+        answer = MsgAnswer::Yes;
+    else if (text == "stop")
+        answer = MsgAnswer::No;
     else
         return false;
     return true;
 }
+} // namespace
 
-int Fail(const std::string& text)
+CCommandOption TopologyOption(CCommandOptions& options, std::string& value)
 {
-    std::fprintf(stderr, "%s: %s\n", Tr(5002).c_str(), text.c_str());
-    return 1;
+    return options
+        .Value("--on-topology-error", "stop|continue", "HelpTopology",
+               [&value](const std::string& text) {
+                   MsgAnswer answer{};
+                   if (!ParseTopologyAnswer(text, answer))
+                       return false;
+                   value = text;
+                   return true;
+               },
+               Tr("ToolTopologyTakes"))
+        .Default(Tr("HelpTopologyDefault"));
+}
+
+void ConfigureTopologyAnswer(CConsolePlatform& console, const std::string& value)
+{
+    const std::string question = "TopologyQuestion";
+    console.SetHint(question, Tr("ToolTopologyHint"));
+    if (MsgAnswer answer{}; ParseTopologyAnswer(value, answer))
+        console.SetAnswer(question, answer);
 }
 
 std::string FormatNumber(float v)
 {
-    // The shortest text that reads back as the same float: 0.01, not 0.00999999978.
     char text[64];
     const auto r = std::to_chars(text, text + sizeof text, v);
     return std::string(text, r.ptr);
 }
 
-std::string JsonNumber(float v)
-{
-    return std::isfinite(v) ? FormatNumber(v) : "null";
-}
-
-std::string JsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-std::string JsonPoint(const C3DPoint& p)
-{
-    return "[" + JsonNumber(p.m_x) + ", " + JsonNumber(p.m_y) + ", " + JsonNumber(p.m_z) + "]";
-}
-
 std::string TextPoint(const C3DPoint& p)
 {
     return "(" + FormatNumber(p.m_x) + ", " + FormatNumber(p.m_y) + ", " + FormatNumber(p.m_z) + ")";
+}
+
+bool ParseFloatArg(const std::string& text, float& value)
+{
+    // Independent of the locale: a point is the decimal separator wherever the
+    // tool runs (the desktop application's process sets the user's locale).
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last)
+        return false;
+    float v = 0.0f;
+    const auto r = std::from_chars(first, last, v);
+    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParseUIntArg(const std::string& text, std::uint32_t& value)
+{
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0' || v > 0xFFFFFFFFull)
+        return false;
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+bool ParseLayerArg(const std::string& text, std::uint32_t& value)
+{
+    std::uint32_t n = 0;
+    if (!ParseUIntArg(text, n) || n == 0)
+        return false;
+    value = n;
+    return true;
+}
+
+bool HasExtension(const std::string& path, const std::string& extension)
+{
+    if (path.size() < extension.size())
+        return false;
+    for (std::size_t i = 0; i < extension.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - extension.size() + i])) !=
+            std::tolower(static_cast<unsigned char>(extension[i])))
+            return false;
+    return true;
 }

@@ -1,45 +1,29 @@
 #pragma once
 #include "geometry/3DPoint.h"
-#include "tool/ToolCommand.h"
+#include "tool/CommandOptions.h"
 
-#include <map>
-#include <set>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 class CConsolePlatform;
 
-// Arguments of one command: positional words, "--flag" switches and
-// "--name VALUE" (or "-o VALUE") options.
-struct CParsedArgs {
-    std::vector<std::string> positional;
-    std::set<std::string> flags;
-    std::map<std::string, std::string> values;
-    std::string problem;   // set when the arguments are not understood
+// The answer to the topology question, "--on-topology-error stop|continue".
+CCommandOption TopologyOption(CCommandOptions& options, std::string& value);
+// Applies the answer given with TopologyOption to the console (none given:
+// the console asks, or stops naming the option that goes on).
+void ConfigureTopologyAnswer(CConsolePlatform& console, const std::string& value);
 
-    bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
-    std::string Value(const std::string& name) const
-    {
-        auto it = values.find(name);
-        return it == values.end() ? std::string() : it->second;
-    }
-};
-
-CParsedArgs ParseArgs(const ToolArgs& args, const std::set<std::string>& flagNames,
-                      const std::set<std::string>& valueNames);
-
-// Applies "--on-topology-error stop|continue" to the console's answer for the
-// topology question; false for any other value.
-bool ConfigureTopologyAnswer(CConsolePlatform& console, const std::string& value);
-
-// Prints a failure in the system's words ("Error: ...") on standard error; returns 1.
-int Fail(const std::string& text);
-
-// Formats a float for the listings; JSON gets null for values that are no number.
+// A float as the listings show it: the shortest text that reads back as the
+// same float (0.01, not 0.00999999978).
 std::string FormatNumber(float v);
-std::string JsonNumber(float v);
-// A JSON string literal with quotes and escapes.
-std::string JsonString(const std::string& s);
-// [x, y, z] in JSON, (x, y, z) in the text listings.
-std::string JsonPoint(const C3DPoint& p);
+// (x, y, z) in the text listings.
 std::string TextPoint(const C3DPoint& p);
+
+// Whole-text number reading for option values: false for empty text,
+// leading blanks, trailing characters, NaN or infinity.
+bool ParseFloatArg(const std::string& text, float& value);
+bool ParseUIntArg(const std::string& text, std::uint32_t& value);
+// A layer number: a whole number from 1.
+bool ParseLayerArg(const std::string& text, std::uint32_t& value);
+// True when path ends with the given extension, ignoring case (".png").
+bool HasExtension(const std::string& path, const std::string& extension);

@@ -1,30 +1,39 @@
-#include "platform/Texts.h"
+// vemo-cli verify: the structural check of a CLI, SSL or SPF file.
+#include "tool/CommandContext.h"
 #include "tool/ConsolePlatform.h"
 #include "tool/FormatCommands.h"
+#include "tool/ToolCommand.h"
 #include "tool/ToolSupport.h"
 
-namespace {
-int RunVerify(const ToolArgs& args);
-const CToolCommand g_verify("verify", "verify FILE [--yes]", RunVerify);
+#include <memory>
 
-int RunVerify(const ToolArgs& args)
+namespace {
+struct CVerifyArgs {
+    std::string path;
+    bool yes = false;
+};
+
+int RunVerify(const CVerifyArgs& a, const CCommandContext& context)
 {
-    const CParsedArgs a = ParseArgs(args, {"--yes"}, {});
-    if (!a.problem.empty())
-        return UsageError(g_verify, a.problem);
-    if (a.positional.size() != 1)
-        return UsageError(g_verify, a.positional.empty() ? "no FILE given" : "one FILE only");
-    CConsolePlatform console;
     // --yes answers the SSL question whether to go on despite empty contours.
-    console.SetAnswer("SslEmptyCycleQuestion", a.Has("--yes") ? MsgAnswer::Yes : MsgAnswer::No);
-    const std::string& path = a.positional[0];
+    context.Console().SetAnswer("SslEmptyCycleQuestion", a.yes ? MsgAnswer::Yes : MsgAnswer::No);
     bool unreadable = false;
-    switch (DetectFormat(path, unreadable)) {
-    case FileKind::Cli: return VerifyCli(path);
-    case FileKind::Ssl: return VerifySsl(path);
-    case FileKind::Spf: return VerifySpf(path);
+    switch (DetectFormat(a.path, unreadable)) {
+    case FileKind::Cli: return VerifyCli(a.path, context);
+    case FileKind::Ssl: return VerifySsl(a.path, context);
+    case FileKind::Spf: return VerifySpf(a.path, context);
     case FileKind::None: break;
     }
-    return Fail(unreadable ? Tr(5003) + ": " + path : Tr("ToolUnknownFormat") + ": " + path);
+    return UnknownFile(a.path, unreadable, context);
+}
+
+ToolAction SetupVerify(CCommandOptions& o)
+{
+    auto a = std::make_shared<CVerifyArgs>();
+    o.Argument("FILE", "HelpVerifyFile", a->path);
+    o.Flag("--yes", "HelpVerifyYes", a->yes);
+    return [a](const CCommandContext& context) { return RunVerify(*a, context); };
 }
 } // namespace
+
+const CToolCommand kVerifyCommand{"verify", "ToolVerifySummary", SetupVerify};

@@ -1,5 +1,6 @@
-// vemo-cli as a user runs it: exit codes, messages on standard error in the
-// chosen language, the listing on standard output.
+// vemo-cli as a user runs it (its commands called in process): exit codes,
+// messages on standard error in the chosen language, the listing on standard
+// output.
 #include "support/TempDir.h"
 #include "support/ToolRunner.h"
 #include "CliBytes.h"
@@ -16,8 +17,6 @@
 
 TEST(ToolCommand, ExitCodesAndMessages)
 {
-    if (!ToolBuilt())
-        GTEST_SKIP() << "vemo-cli is not built";
     CTempDir dir;
     const std::string good = CCliBytes::Binary("0.5", 3)
                                  .LayerLong(2).Square(1, -4, -2, 20).Square(0, 2, 2, 4)

@@ -36,8 +36,6 @@ private:
 
 TEST(ExportAgreement, DesktopAndToolWriteTheSameBytes)
 {
-    if (!ToolBuilt())
-        GTEST_SKIP() << "vemo-cli is not built";
     const ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
     CTempDir dir;
     WriteSquareCli(dir.File("square.cli"), 4, 10.0f, 10.0f, 30.0f, 30.0f);

@@ -1,24 +1,22 @@
-// vemo-cli's machine-file commands, run as a user runs them.
+// vemo-cli's machine-file commands, run as a user runs them (in process).
 #include "cli/CliDataDoc.h"
 #include "cli/CliLayerIo.h"
 #include "io/FileStream.h"
 #include "spf/Spf.h"
 #include "support/TempDir.h"
+#include "support/ToolRunner.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-std::string Tool() { return std::string(VEMO_BINARY_DIR) + "/vemo-cli"; }
-
+// The tool's commands called in process, standard output and standard error
+// together, with a fixed date in the files written.
 struct CRun {
     int code = -1;
     std::string out;
@@ -26,15 +24,9 @@ struct CRun {
 
 CRun RunTool(const std::string& args, const CTempDir& dir)
 {
-    const std::string outFile = dir.File("stdout.txt");
-    const std::string command = "cd '" + dir.Path().string() + "' && VEMO_LANG=en SOURCE_DATE_EPOCH=1268611200 '" +
-                                Tool() + "' " + args + " > '" + outFile + "' 2>&1 < /dev/null";
-    CRun r;
-    const int status = std::system(command.c_str());
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(outFile);
-    r.out.assign(std::istreambuf_iterator<char>(in), {});
-    return r;
+    const CScopedEnv epoch("SOURCE_DATE_EPOCH", "1268611200");
+    const CToolRun run = ::RunTool(dir, args);
+    return {run.code, run.out + run.err};
 }
 
 std::string ReadAll(const std::string& path)
@@ -68,8 +60,6 @@ class SpfTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(Tool()))
-            GTEST_SKIP() << "vemo-cli is not built";
         WritePart(m_dir.File("part.cli"), 5);
     }
     CTempDir m_dir;

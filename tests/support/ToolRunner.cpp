@@ -1,5 +1,7 @@
 #include "support/ToolRunner.h"
 
+#include "tool/ToolMain.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,13 +18,72 @@ std::string ReadFile(const std::string& path)
 
 const std::string& ToolPath()
 {
-    static const std::string path = std::string(VEMO_BINARY_DIR) + "/vemo-cli";
+    static const std::string path = VEMO_TOOL_PATH;
     return path;
 }
 
 bool ToolBuilt() { return std::filesystem::exists(ToolPath()); }
 
+std::vector<std::string> SplitCommandLine(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (const char c : line) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            else
+                word += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+CScopedEnv::CScopedEnv(const char* name, const char* value) : m_name(name)
+{
+    if (const char* old = std::getenv(name)) {
+        m_had = true;
+        m_old = old;
+    }
+    setenv(name, value, 1);
+}
+
+CScopedEnv::~CScopedEnv()
+{
+    if (m_had)
+        setenv(m_name.c_str(), m_old.c_str(), 1);
+    else
+        unsetenv(m_name.c_str());
+}
+
 CToolRun RunTool(const CTempDir& dir, const std::string& args, const char* lang)
+{
+    // The working folder and the language are the process's: set for the call only.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const CScopedEnv language("VEMO_LANG", lang);
+    CToolRun r;
+    r.code = RunToolCommand(SplitCommandLine(args), r.out, r.err);
+    std::filesystem::current_path(previous);
+    return r;
+}
+
+CToolRun RunToolProcess(const CTempDir& dir, const std::string& args, const char* lang)
 {
     const std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
     const std::string command = "cd '" + dir.Path().string() + "' && VEMO_LANG=" + lang + " '" + ToolPath() + "' " +

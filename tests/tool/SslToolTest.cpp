@@ -31,8 +31,6 @@ std::string Square(double x, double y)
 
 TEST(SslTool, InfoListsEveryLayerWithTheCliKeys)
 {
-    if (!ToolBuilt())
-        GTEST_SKIP() << "vemo-cli is not built";
     CTempDir dir;
     Write(dir, "part.ssl", "Z 0.1 0.01\n" + Square(0, 0) + "Z 0.11 0.01\n" + Square(2, 0) + Square(0, 0));
     const CToolRun r = RunTool(dir, "info --layers --json part.ssl");
@@ -49,8 +47,6 @@ TEST(SslTool, InfoListsEveryLayerWithTheCliKeys)
 
 TEST(SslTool, VerifyExitCodesFollowTheVerdict)
 {
-    if (!ToolBuilt())
-        GTEST_SKIP() << "vemo-cli is not built";
     CTempDir dir;
     Write(dir, "right.ssl", "Z 0.1 0.01\n" + Square(0, 0));
     Write(dir, "negative.ssl", "Z 0.1 0.01\n" + Square(-2, 0));
@@ -76,8 +72,6 @@ TEST(SslTool, VerifyExitCodesFollowTheVerdict)
 
 TEST(SslTool, MoveToOriginWritesAReadableCopy)
 {
-    if (!ToolBuilt())
-        GTEST_SKIP() << "vemo-cli is not built";
     CTempDir dir;
     Write(dir, "part.ssl", "Z 0.1 0.01\n" + Square(-1.5, 2));
     ASSERT_EQ(RunTool(dir, "move-to-origin part.ssl -o moved.ssl").code, 0);

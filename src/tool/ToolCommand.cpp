@@ -1,0 +1,10 @@
+#include "tool/ToolCommand.h"
+
+const std::vector<const CToolCommand*>& ToolCommands()
+{
+    static const std::vector<const CToolCommand*> commands = {
+        &kInfoCommand,   &kVerifyCommand, &kMoveToOriginCommand, &kReplaceLayerCommand,
+        &kExportCommand, &kSampleCommand, &kDumpCommand,         &kRenderCommand,
+    };
+    return commands;
+}
