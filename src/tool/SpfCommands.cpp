@@ -221,7 +221,7 @@ int DumpSpf(const std::string& path, std::uint32_t onlyLayer, bool json, const C
     // One layer at a time, whatever the size of the file.
     std::unique_ptr<CJsonListing> listing;
     if (json)
-        listing = std::make_unique<CJsonListing>(out, ToolJson{{"path", path}, {"layout", LayoutName(doc)}}, "layers");
+        listing = std::make_unique<CJsonListing>(out, ToolJson{{"path", path}, {"layout", LayoutName(doc)}}, "layers", 1);
     for (std::uint32_t k = first; k <= last; ++k) {
         CBlock b = ReadBlock(doc, file, k);
         if (b.status != SpfBlockStatus::Complete)

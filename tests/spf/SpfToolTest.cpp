@@ -3,11 +3,13 @@
 #include "cli/CliLayerIo.h"
 #include "io/FileStream.h"
 #include "spf/Spf.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/ToolRunner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -147,5 +149,7 @@ TEST_F(SpfTool, SampleAndRenderPictures)
     ASSERT_EQ(r.code, 0) << r.out;
     const std::string svg = ReadAll(m_dir.File("part.svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    EXPECT_NE(svg.find("stroke=\"#0000ff\""), std::string::npos);   // the outer contour in the slice colour
+    // The outer contour in the slice colour, in whatever notation the picture uses.
+    const std::vector<CSvgPath> paths = SvgPaths(svg);
+    EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [](const CSvgPath& p) { return p.stroke == MakeRgb(0, 0, 255); }));
 }
