@@ -6,14 +6,14 @@
 #include <utility>
 
 CCommandContext::CCommandContext(const CToolIo& io, CConsolePlatform& console, std::string command,
-                                 std::string synopsis)
-    : m_io(io), m_console(console), m_command(std::move(command)), m_synopsis(std::move(synopsis))
+                                 std::string usage)
+    : m_io(io), m_console(console), m_command(std::move(command)), m_usage(std::move(usage))
 {
 }
 
 int CCommandContext::UsageError(const std::string& problem) const
 {
-    PrintUsageError(m_io.err, m_command, problem, m_synopsis);
+    PrintUsageError(m_io.err, m_command, problem, m_usage);
     return 2;
 }
 

@@ -67,11 +67,14 @@ std::string Rows(const std::vector<std::pair<std::string, std::string>>& rows)
 
 } // namespace
 
-std::string CommandSynopsis(const CLI::App& command)
+namespace {
+// The items of a command's usage: its name, its arguments, then its options
+// ("-o OUT", "[--json]").
+std::vector<std::string> SynopsisItems(const CLI::App& command)
 {
-    std::string s = command.get_name();
+    std::vector<std::string> items{command.get_name()};
     for (const CLI::Option* o : Declared(command, true))
-        s += " " + (o->get_required() ? ShortestName(*o) : "[" + ShortestName(*o) + "]");
+        items.push_back(o->get_required() ? ShortestName(*o) : "[" + ShortestName(*o) + "]");
     // Required options first, then the optional ones, each in declaration order.
     for (const bool required : {true, false}) {
         for (const CLI::Option* o : Declared(command, false)) {
@@ -80,16 +83,35 @@ std::string CommandSynopsis(const CLI::App& command)
             std::string word = ShortestName(*o);
             if (TakesValue(*o))
                 word += " " + o->get_type_name();
-            s += " " + (required ? word : "[" + word + "]" + (Repeatable(*o) ? "..." : ""));
+            items.push_back(required ? word : "[" + word + "]" + (Repeatable(*o) ? "..." : ""));
         }
     }
-    return s;
+    return items;
 }
+
+// "usage: vemo-cli " and the items, the lines kept to about 100 columns.
+std::string UsageLines(const CLI::App& command)
+{
+    const std::string head = Tr("ToolUsage") + ": vemo-cli";
+    std::string text = head;
+    std::size_t column = head.size();
+    for (const std::string& item : SynopsisItems(command)) {
+        if (column + 1 + item.size() > 100 && column > head.size()) {
+            text += "\n" + std::string(head.size(), ' ');
+            column = head.size();
+        }
+        text += " " + item;
+        column += 1 + item.size();
+    }
+    return text + "\n";
+}
+} // namespace
+
+std::string CommandUsage(const CLI::App& command) { return UsageLines(command); }
 
 std::string CommandHelp(const CLI::App& command)
 {
-    std::string text = Tr("ToolUsage") + ": vemo-cli " + CommandSynopsis(command) + "\n\n" +
-                       command.get_description() + "\n";
+    std::string text = UsageLines(command) + "\n" + command.get_description() + "\n";
     std::vector<std::pair<std::string, std::string>> arguments, options;
     for (const CLI::Option* o : Declared(command, true))
         arguments.emplace_back(AllNames(*o), o->get_description());
@@ -119,15 +141,13 @@ std::string ToolHelp(const CLI::App& tool)
 }
 
 void PrintUsageError(std::FILE* err, const std::string& command, const std::string& problem,
-                     const std::string& synopsis)
+                     const std::string& usage)
 {
     const std::string who = command.empty() ? "vemo-cli" : "vemo-cli " + command;
     if (!problem.empty())
         std::fprintf(err, "%s: %s\n", who.c_str(), problem.c_str());
-    if (command.empty()) {
-        std::fprintf(err, "%s", synopsis.c_str());
-    } else {
-        std::fprintf(err, "%s: vemo-cli %s\n", Tr("ToolUsage").c_str(), synopsis.c_str());
+    std::fprintf(err, "%s", usage.c_str());
+    if (!command.empty()) {
         std::string more = Tr("ToolHelpForOptions");
         if (const auto at = more.find("%1"); at != std::string::npos)
             more.replace(at, 2, who + " --help");

@@ -96,7 +96,7 @@ int RunToolCommand(const std::vector<std::string>& args, const CToolIo& io)
     } catch (const CLI::ParseError& e) {
         const CDeclared* d = Parsed(tool, declared);
         if (d)
-            PrintUsageError(io.err, d->command->name, e.what(), CommandSynopsis(*d->app));
+            PrintUsageError(io.err, d->command->name, e.what(), CommandUsage(*d->app));
         else
             PrintUsageError(io.err, {}, e.what(), ToolHelp(tool));
         return 2;
@@ -106,7 +106,7 @@ int RunToolCommand(const std::vector<std::string>& args, const CToolIo& io)
     if (!d)
         return (PrintUsageError(io.err, {}, Tr("ToolNoCommand"), ToolHelp(tool)), 2);
     CConsolePlatform console(io);
-    const CCommandContext context(io, console, d->command->name, CommandSynopsis(*d->app));
+    const CCommandContext context(io, console, d->command->name, CommandUsage(*d->app));
     // An allocation that fails anywhere in a command ends it with a message
     // and exit code 1. Everything the command built, temporary output files
     // included, is owned by objects that clean up on the way here.

@@ -105,12 +105,12 @@ TEST_F(ToolOptions, TheToolListsItsCommandsAndItsVersion)
 
 TEST_F(ToolOptions, EveryCommandsHelpListsItsOptionsWithTheirDefaultsAndRanges)
 {
-    // Every option the usage line names has a line of its own in --help.
+    // Every option the usage names has a line of its own in --help.
     for (const CToolCommand* command : ToolCommands()) {
         const CToolRun help = RunTool(m_dir, std::string(command->name) + " --help");
         EXPECT_EQ(help.code, 0) << command->name;
         ASSERT_EQ(help.out.rfind("usage: vemo-cli " + std::string(command->name), 0), 0u) << help.out;
-        const std::string usage = help.out.substr(0, help.out.find('\n'));
+        const std::string usage = help.out.substr(0, help.out.find("\n\n"));
         const std::regex option(R"(-(-[a-z-]+|o)\b)");
         for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it)
             EXPECT_FALSE(HelpLine(help.out, it->str()).empty()) << command->name << " " << it->str() << "\n" << help.out;
