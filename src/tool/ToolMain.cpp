@@ -6,7 +6,6 @@
 #include "tool/ConsolePlatform.h"
 #include "tool/ToolCommand.h"
 #include "tool/ToolHelp.h"
-#include "tool/ToolRefusal.h"
 
 #include <CLI/CLI.hpp>
 
@@ -75,14 +74,17 @@ int RunToolCommand(const std::vector<std::string>& args, const CToolIo& io)
         declared.push_back({command, app, command->setup(options)});
     }
 
-    if (args.empty())
-        return (PrintUsageError(io.err, {}, {}, ToolHelp(tool)), 2);
+    if (args.empty()) {
+        PrintUsageError(io.err, {}, {}, ToolHelp(tool));
+        return 2;
+    }
     if (!args[0].empty() && args[0][0] != '-' &&
         std::none_of(declared.begin(), declared.end(), [&](const CDeclared& d) { return args[0] == d.command->name; })) {
         std::string problem = Tr("ToolUnknownCommand");
         if (const auto at = problem.find("%1"); at != std::string::npos)
             problem.replace(at, 2, args[0]);
-        return (PrintUsageError(io.err, {}, problem, ToolHelp(tool)), 2);
+        PrintUsageError(io.err, {}, problem, ToolHelp(tool));
+        return 2;
     }
 
     try {
@@ -103,8 +105,10 @@ int RunToolCommand(const std::vector<std::string>& args, const CToolIo& io)
     }
 
     const CDeclared* d = Parsed(tool, declared);
-    if (!d)
-        return (PrintUsageError(io.err, {}, Tr("ToolNoCommand"), ToolHelp(tool)), 2);
+    if (!d) {
+        PrintUsageError(io.err, {}, Tr("ToolNoCommand"), ToolHelp(tool));
+        return 2;
+    }
     CConsolePlatform console(io);
     const CCommandContext context(io, console, d->command->name, CommandUsage(*d->app));
     // An allocation that fails anywhere in a command ends it with a message
