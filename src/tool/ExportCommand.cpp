@@ -198,7 +198,7 @@ ToolAction SetupExport(CCommandOptions& o)
     o.Value("--contours", "none|first|last", "HelpContours", a->options.contourOption, ParseContourOption,
             Tr("ToolContoursTakes"))
         .Default(NameOf(defaults.contourOption, {"none", "first", "last"}, ParseContourOption));
-    o.Texts("--border", "FILE", "HelpBorder", a->borders);
+    o.Texts("--border", "FILE", "HelpBorder", a->borders).Default(Tr("HelpNoBorder"));
     o.Flag("--cli-hatches", "HelpCliHatches", a->options.cliHatches);
     TopologyOption(o, a->topology);
     o.Flag("--verify", "HelpExportVerify", a->verify);
