@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -141,4 +142,24 @@ TEST_F(RenderGolden, SvgPicturesMatchTheirReferences)
     }
     if (std::getenv("VEMO_UPDATE_GOLDEN"))
         GTEST_SKIP() << "reference pictures written to " << GoldenDir();
+}
+
+TEST_F(RenderGolden, PdfByItsExtensionAndNoPictureLeftHalfWritten)
+{
+    const CToolRun pdf = RunTool(m_dir, "render plate.cli --layer 2 -o plate.PDF");
+    ASSERT_EQ(pdf.code, 0) << pdf.err;
+    const std::string bytes = ReadFile(m_dir.File("plate.PDF"));
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+
+    // A render that fails leaves the picture that was there as it was, and
+    // no temporary file beside it.
+    std::ofstream(m_dir.File("keep.png")) << "the picture from before";
+    EXPECT_EQ(RunTool(m_dir, "render plate.cli --layer 9 -o keep.png").code, 1);
+    EXPECT_EQ(RunTool(m_dir, "render plate.cli --layer 2 -o missing-folder/keep.png").code, 1);
+    EXPECT_EQ(ReadFile(m_dir.File("keep.png")), "the picture from before");
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "keep.png" || name.find("keep.png") == std::string::npos) << name;
+    }
 }
