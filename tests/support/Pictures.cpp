@@ -131,8 +131,3 @@ std::vector<CSvgPath> SvgPaths(const std::string& svg)
     }
     return paths;
 }
-
-// Fontconfig, which Cairo asks for the font of drawn text, keeps a few small
-// blocks it never frees; the leak check of the sanitizer builds leaves them
-// out.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -7,6 +7,13 @@
 
 #include <set>
 
+// Fontconfig, which Cairo asks for the font of drawn text, keeps a cache of
+// matched patterns for the life of the process; the leak checker of the
+// sanitizer builds is told to leave it.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace {
 constexpr Colour kWhite = MakeRgb(255, 255, 255);
 constexpr Colour kBlack = MakeRgb(0, 0, 0);
