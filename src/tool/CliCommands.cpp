@@ -127,10 +127,7 @@ int ReplaceLayerCli(const std::string& path, int layer, const CCommandContext& c
         return 1;
     CCliDataDoc& d = cli.m_data;
     if (layer > d.m_nLayers || d.m_nLayers < 2) {
-        std::string text = Tr("ToolNoSuchLayer");
-        if (const std::size_t at = text.find("%1"); at != std::string::npos)
-            text.replace(at, 2, std::to_string(d.m_nLayers));
-        return context.Fail(text);
+        return context.Fail(FillText(Tr("ToolNoSuchLayer"), std::to_string(d.m_nLayers)));
     }
     if (!d.OpenLayerFile() || !d.ReplaceLayer(layer))
         return 1;

@@ -1,22 +1,12 @@
 #include "tool/CommandOption.h"
 
+#include "io/ErrorText.h"
 #include "platform/Texts.h"
 
 #include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <utility>
-
-namespace {
-std::string Fill(std::string text, const std::string& first, const std::string& second = {})
-{
-    if (const auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, first);
-    if (const auto at = text.find("%2"); at != std::string::npos)
-        text.replace(at, 2, second);
-    return text;
-}
-} // namespace
 
 std::string NumberText(double value)
 {
@@ -46,7 +36,7 @@ CCommandOption& CCommandOption::Default(const std::string& text)
 
 CCommandOption& CCommandOption::Range(double lo, double hi)
 {
-    return Range(Tr("ToolHelpRangeLabel") + Fill(Tr("ToolHelpRange"), NumberText(lo), NumberText(hi)));
+    return Range(Tr("ToolHelpRangeLabel") + FillText(Tr("ToolHelpRange"), NumberText(lo), NumberText(hi)));
 }
 
 CCommandOption& CCommandOption::Range(const std::string& text)
@@ -65,7 +55,7 @@ void CCommandOption::Describe()
     // "distance between scan lines in mm (default: 0.2; range: 0.1 to 99999)"
     std::string extra;
     if (!m_default.empty())
-        extra = Fill(Tr("ToolHelpDefault"), m_default);
+        extra = FillText(Tr("ToolHelpDefault"), m_default);
     if (!m_range.empty())
         extra += (extra.empty() ? "" : Tr("ToolHelpSeparator")) + m_range;
     m_option->description(extra.empty() ? m_help : m_help + " (" + extra + ")");

@@ -3,6 +3,7 @@
 // the export is the core's CExportJob: this file fills the one and shows the
 // result of the other.
 #include "io/AtomicOutput.h"
+#include "io/ErrorText.h"
 #include "io/SameFile.h"
 #include "job/ExportFiles.h"
 #include "job/ExportJob.h"
@@ -135,7 +136,7 @@ int RunExport(CExportArgs& a, const CCommandContext& context)
 {
     CExportOptions& options = a.options;
     if (options.cliHatches && a.hatchSpace.Given())
-        return context.UsageError(Replace(Tr("ToolCliHatchesSpace"), "%1", FormatNumber(CExportOptions::kCliHatchUnit)));
+        return context.UsageError(FillText(Tr("ToolCliHatchesSpace"), FormatNumber(CExportOptions::kCliHatchUnit)));
     options.connectHatches = a.connect ? 1 : 0;
     if (const std::string problem = options.Problem(); !problem.empty())
         return context.UsageError(problem);

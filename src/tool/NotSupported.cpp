@@ -1,3 +1,4 @@
+#include "io/ErrorText.h"
 #include "platform/Texts.h"
 #include "tool/CommandContext.h"
 #include "tool/FormatCommands.h"
@@ -6,9 +7,7 @@
 
 int NotSupportedYet(const char* command, FileKind format, const CCommandContext& context)
 {
-    std::string text = Tr("ToolNotSupported");
-    if (const std::size_t at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, *FileKindName(format) ? FileKindName(format) : "?");
+    const std::string text = FillText(Tr("ToolNotSupported"), *FileKindName(format) ? FileKindName(format) : "?");
     std::fprintf(context.Err(), "vemo-cli %s: %s\n", command, text.c_str());
     return 1;
 }

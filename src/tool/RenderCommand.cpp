@@ -4,6 +4,7 @@
 #include "cli/Cli.h"
 #include "geometry/2DPoint.h"
 #include "io/AtomicOutput.h"
+#include "io/ErrorText.h"
 #include "platform/Texts.h"
 #include "spf/Spf.h"
 #include "ssl/Ssl.h"
@@ -167,16 +168,6 @@ bool ParseSide(const std::string& text, std::uint32_t& side)
     return ParseUIntArg(text, side) && side >= kMinSide && side <= kMaxSide;
 }
 
-// The first of %1, %2 not yet filled, filled with value.
-std::string Fill(std::string text, const std::string& value)
-{
-    for (const char* key : {"%1", "%2"}) {
-        if (const auto at = text.find(key); at != std::string::npos)
-            return text.replace(at, 2, value);
-    }
-    return text;
-}
-
 ToolAction SetupRender(CCommandOptions& o)
 {
     auto a = std::make_shared<CRenderArgs>();
@@ -191,12 +182,11 @@ ToolAction SetupRender(CCommandOptions& o)
          },
          Tr("ToolPictureTakes"))
         .Required();
-    std::string sides = Tr("ToolHelpRange");   // "16 to 8192"
-    sides = Fill(Fill(sides, std::to_string(kMinSide)), std::to_string(kMaxSide));
-    o.Value("--width", "W", "HelpRenderWidth", a->width, ParseSide, Fill(Tr("ToolWidthTakes"), sides))
+    const std::string sides = FillText(Tr("ToolHelpRange"), std::to_string(kMinSide), std::to_string(kMaxSide));
+    o.Value("--width", "W", "HelpRenderWidth", a->width, ParseSide, FillText(Tr("ToolWidthTakes"), sides))
         .Default(std::to_string(defaults.width))
         .Range(kMinSide, kMaxSide);
-    o.Value("--height", "H", "HelpRenderHeight", a->height, ParseSide, Fill(Tr("ToolHeightTakes"), sides))
+    o.Value("--height", "H", "HelpRenderHeight", a->height, ParseSide, FillText(Tr("ToolHeightTakes"), sides))
         .Default(std::to_string(defaults.height))
         .Range(kMinSide, kMaxSide);
     o.Flag("--jumps", "HelpRenderJumps", a->jumps);

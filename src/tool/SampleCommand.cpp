@@ -1,5 +1,6 @@
 // vemo-cli sample: writes the test sample with border offset as a machine
 // file. The defaults and ranges are the core's CCreateSample.
+#include "io/ErrorText.h"
 #include "platform/Texts.h"
 #include "spf/CreateSample.h"
 #include "tool/CommandContext.h"
@@ -50,13 +51,7 @@ bool ParseShape(const std::string& text, int& shape)
     return true;
 }
 
-std::string Takes(const char* key, const char* option)
-{
-    std::string text = Tr(key);
-    if (const auto at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, option);
-    return text;
-}
+std::string Takes(const char* key, const char* option) { return FillText(Tr(key), option); }
 
 ToolAction SetupSample(CCommandOptions& o)
 {

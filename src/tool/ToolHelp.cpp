@@ -1,5 +1,6 @@
 #include "tool/ToolHelp.h"
 
+#include "io/ErrorText.h"
 #include "platform/Texts.h"
 
 #include <CLI/CLI.hpp>
@@ -148,10 +149,7 @@ void PrintUsageError(std::FILE* err, const std::string& command, const std::stri
         std::fprintf(err, "%s: %s\n", who.c_str(), problem.c_str());
     std::fprintf(err, "%s", usage.c_str());
     if (!command.empty()) {
-        std::string more = Tr("ToolHelpForOptions");
-        if (const auto at = more.find("%1"); at != std::string::npos)
-            more.replace(at, 2, who + " --help");
-        std::fprintf(err, "%s\n", more.c_str());
+        std::fprintf(err, "%s\n", FillText(Tr("ToolHelpForOptions"), who + " --help").c_str());
     }
     std::fflush(err);
 }

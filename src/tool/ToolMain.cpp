@@ -1,5 +1,6 @@
 #include "tool/ToolMain.h"
 
+#include "io/ErrorText.h"
 #include "platform/Texts.h"
 #include "tool/CommandContext.h"
 #include "tool/CommandOptions.h"
@@ -80,10 +81,7 @@ int RunToolCommand(const std::vector<std::string>& args, const CToolIo& io)
     }
     if (!args[0].empty() && args[0][0] != '-' &&
         std::none_of(declared.begin(), declared.end(), [&](const CDeclared& d) { return args[0] == d.command->name; })) {
-        std::string problem = Tr("ToolUnknownCommand");
-        if (const auto at = problem.find("%1"); at != std::string::npos)
-            problem.replace(at, 2, args[0]);
-        PrintUsageError(io.err, {}, problem, ToolHelp(tool));
+        PrintUsageError(io.err, {}, FillText(Tr("ToolUnknownCommand"), args[0]), ToolHelp(tool));
         return 2;
     }
 

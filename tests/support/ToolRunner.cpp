@@ -80,6 +80,9 @@ CToolRun RunTool(const CTempDir& dir, const std::string& args, const char* lang)
     CToolRun r;
     r.code = RunToolCommand(SplitCommandLine(args), r.out, r.err);
     std::filesystem::current_path(previous);
+    // Kept beside the files, as RunToolProcess keeps the program's, to be read after a failure.
+    std::ofstream(dir.File("stdout.txt"), std::ios::binary) << r.out;
+    std::ofstream(dir.File("stderr.txt"), std::ios::binary) << r.err;
     return r;
 }
 

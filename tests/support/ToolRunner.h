@@ -7,7 +7,8 @@
 // vemo-cli as a user runs it, inside dir, with the given language and nobody
 // to ask. RunTool calls the tool's commands in process (its library);
 // RunToolProcess starts the built program, for what only a real process
-// shows (the program's own entry, signals).
+// shows (the program's own entry, signals). Both leave the two streams in dir
+// as stdout.txt and stderr.txt.
 struct CToolRun {
     int code = -1;
     std::string out;
