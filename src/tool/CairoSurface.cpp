@@ -23,7 +23,7 @@ void SetColour(cairo_t* cr, Colour c)
 {
     cairo_set_source_rgb(cr, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0);
 }
-} // namespace
+}   // namespace
 
 bool PictureFormatOf(const std::string& path, PictureFormat& format)
 {
@@ -50,7 +50,9 @@ CCairoSurface::CCairoSurface(PictureFormat format, int width, int height, Colour
         m_surface.reset(cairo_svg_surface_create_for_stream(WriteBytes, &m_bytes, m_width, m_height));
         cairo_svg_surface_set_document_unit(m_surface.get(), CAIRO_SVG_UNIT_PX);
         break;
-    case PictureFormat::Pdf: m_surface.reset(cairo_pdf_surface_create_for_stream(WriteBytes, &m_bytes, m_width, m_height)); break;
+    case PictureFormat::Pdf:
+        m_surface.reset(cairo_pdf_surface_create_for_stream(WriteBytes, &m_bytes, m_width, m_height));
+        break;
     }
     m_cr.reset(cairo_create(m_surface.get()));
     if (!Ok())

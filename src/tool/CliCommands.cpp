@@ -73,7 +73,7 @@ int ListLayers(CCliDataDoc& d, CLayerListing& listing)
     return result;
 }
 
-} // namespace
+}   // namespace
 
 int InfoCli(const CInfoOptions& options, const CCommandContext& context)
 {
@@ -111,8 +111,8 @@ int MoveCli(const std::string& path, const std::string& out, const CCommandConte
         std::fprintf(context.Err(), "%s\n", FillText(Tr("ToolNothingToMove"), out).c_str());
         return 0;
     }
-    if (ShowTextMessage("QuadrantMoveQuestion", Tr("QuadrantCaption"), MsgIcon::Question,
-                        MsgButtons::YesNoCancel) != MsgAnswer::Yes)
+    if (ShowTextMessage("QuadrantMoveQuestion", Tr("QuadrantCaption"), MsgIcon::Question, MsgButtons::YesNoCancel) !=
+        MsgAnswer::Yes)
         return 1;
     if (!cli.SaveAtOrigin(out))
         return 1;

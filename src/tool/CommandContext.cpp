@@ -5,8 +5,7 @@
 
 #include <utility>
 
-CCommandContext::CCommandContext(const CToolIo& io, CConsolePlatform& console, std::string command,
-                                 std::string usage)
+CCommandContext::CCommandContext(const CToolIo& io, CConsolePlatform& console, std::string command, std::string usage)
     : m_io(io), m_console(console), m_command(std::move(command)), m_usage(std::move(usage))
 {
 }

@@ -20,8 +20,7 @@ CCommandOption CCommandOptions::Flag(const char* names, const char* helpKey, boo
     return CCommandOption(m_command.add_flag(names, target), Tr(helpKey));
 }
 
-CCommandOption CCommandOptions::Text(const char* names, const char* valueName, const char* helpKey,
-                                     std::string& target)
+CCommandOption CCommandOptions::Text(const char* names, const char* valueName, const char* helpKey, std::string& target)
 {
     return CCommandOption(m_command.add_option(names, target)->type_name(valueName), Tr(helpKey));
 }
@@ -30,7 +29,8 @@ CCommandOption CCommandOptions::Texts(const char* names, const char* valueName, 
                                       std::vector<std::string>& targets)
 {
     // One value per occurrence ("--border a --border b"), never the words after it.
-    CLI::Option* option = m_command.add_option(names, targets)->type_name(valueName)->allow_extra_args(false)->take_all();
+    CLI::Option* option =
+        m_command.add_option(names, targets)->type_name(valueName)->allow_extra_args(false)->take_all();
     return CCommandOption(option, Tr(helpKey));
 }
 
@@ -38,8 +38,7 @@ CCommandOption CCommandOptions::Value(const char* names, const char* valueName, 
                                       std::function<bool(const std::string&)> accept, std::string refusal)
 {
     CLI::Option* option = m_command.add_option_function<std::string>(
-        names,
-        [accept = std::move(accept), refusal = std::move(refusal)](const std::string& text) {
+        names, [accept = std::move(accept), refusal = std::move(refusal)](const std::string& text) {
             if (!accept(text))
                 throw CToolRefusal(refusal);
         });

@@ -17,8 +17,11 @@ const char* AnswerName(MsgAnswer a)
     return "";
 }
 
-bool IsQuestion(MsgButtons b) { return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel || b == MsgButtons::OkCancel; }
-} // namespace
+bool IsQuestion(MsgButtons b)
+{
+    return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel || b == MsgButtons::OkCancel;
+}
+}   // namespace
 
 CConsolePlatform::CConsolePlatform(const CToolIo& io)
     : m_io(io), m_bInteractive(io.ask && io.in), m_bProgressOnTerminal(io.progress),

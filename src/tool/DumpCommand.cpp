@@ -34,6 +34,6 @@ ToolAction SetupDump(CCommandOptions& o)
     o.Flag("--json", "HelpJson", a->json);
     return [a](const CCommandContext& context) { return RunDump(*a, context); };
 }
-} // namespace
+}   // namespace
 
 const CToolCommand kDumpCommand{"dump", "ToolDumpSummary", SetupDump};

@@ -95,8 +95,7 @@ std::string Replace(std::string text, const std::string& key, const std::string&
 
 // The name vemo-cli takes for a coded option's value, found with the core's
 // own parser so that the two never disagree ("alternate" for ORIENT_ALTERNATE).
-template <class Parse>
-std::string NameOf(int code, std::initializer_list<const char*> names, Parse parse)
+template <class Parse> std::string NameOf(int code, std::initializer_list<const char*> names, Parse parse)
 {
     for (const char* name : names)
         if (int parsed = -1; parse(name, parsed) && parsed == code)
@@ -206,6 +205,6 @@ ToolAction SetupExport(CCommandOptions& o)
     o.Flag("--quiet", "HelpQuiet", a->quiet);
     return [a](const CCommandContext& context) { return RunExport(*a, context); };
 }
-} // namespace
+}   // namespace
 
 const CToolCommand kExportCommand{"export", "ToolExportSummary", SetupExport};

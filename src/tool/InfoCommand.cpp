@@ -35,6 +35,6 @@ ToolAction SetupInfo(CCommandOptions& o)
     TopologyOption(o, a->topology);
     return [a](const CCommandContext& context) { return RunInfo(*a, context); };
 }
-} // namespace
+}   // namespace
 
 const CToolCommand kInfoCommand{"info", "ToolInfoSummary", SetupInfo};

@@ -38,9 +38,14 @@ CLayerListing::~CLayerListing()
 void CLayerListing::Add(const CLayerFigures& f)
 {
     if (m_json) {
-        m_json->Add(ToolJson{{"index", f.index}, {"z", JsonNumber(f.z)}, {"contours", f.contours},
-                             {"outer", f.outer},  {"holes", f.holes},     {"points", f.points},
-                             {"hatches", f.hatches}, {"vectors", f.vectors}});
+        m_json->Add(ToolJson{{"index", f.index},
+                             {"z", JsonNumber(f.z)},
+                             {"contours", f.contours},
+                             {"outer", f.outer},
+                             {"holes", f.holes},
+                             {"points", f.points},
+                             {"hatches", f.hatches},
+                             {"vectors", f.vectors}});
         return;
     }
     std::fprintf(m_out, "%6d %10s %9zu %6zu %6zu %8zu %8zu %8zu\n", f.index, FormatNumber(f.z).c_str(), f.contours,

@@ -38,6 +38,6 @@ ToolAction SetupMove(CCommandOptions& o)
     o.Text("-o,--output", "OUT", "HelpMoveOutput", a->out).Required();
     return [a](const CCommandContext& context) { return RunMove(*a, context); };
 }
-} // namespace
+}   // namespace
 
 const CToolCommand kMoveToOriginCommand{"move-to-origin", "ToolMoveSummary", SetupMove};

@@ -43,6 +43,13 @@ struct CScene {
     std::function<void(IDrawSurface&, int, int, float, float, float)> draw;
 };
 
+// The scene of a holder with its centre and box (2-D or 3-D points).
+template <class Point, class Box, class Draw> CScene SceneOf(const Point& centre, const Box& box, Draw draw)
+{
+    return CScene{centre.m_x,      centre.m_y,      box.m_ptMin.m_x, box.m_ptMin.m_y,
+                  box.m_ptMax.m_x, box.m_ptMax.m_y, std::move(draw)};
+}
+
 // The zoom at which the part's box fills 90 % of the picture; the view maps
 // 640 mm onto the window height at zoom 1.
 float FitZoom(const CScene& s, int w, int h)
@@ -105,11 +112,9 @@ int RunRender(const CRenderArgs& a, const CCommandContext& context)
         if (!cli.m_data.ReadLayerAt(static_cast<int>(layer), kind))
             return context.Fail(noLayer);
         const CCliDataDoc& d = cli.m_data;
-        scene = CScene{d.m_ptCentre.m_x, d.m_ptCentre.m_y, d.m_box.m_ptMin.m_x, d.m_box.m_ptMin.m_y,
-                       d.m_box.m_ptMax.m_x, d.m_box.m_ptMax.m_y,
-                       [&cli](IDrawSurface& s, int ww, int hh, float z, float x, float y) {
-                           cli.m_data.DrawLayers(s, ww, hh, z, x, y);
-                       }};
+        scene = SceneOf(d.m_ptCentre, d.m_box, [&cli](IDrawSurface& s, int ww, int hh, float z, float x, float y) {
+            cli.m_data.DrawLayers(s, ww, hh, z, x, y);
+        });
         break;
     }
     case FileKind::Spf: {
@@ -120,11 +125,9 @@ int RunRender(const CRenderArgs& a, const CCommandContext& context)
             return context.Fail(noLayer);
         d.m_bJumpTrack = a.jumps;
         d.m_crPaths = MakeRgb(0, 0, 255);   // the view's scan-vector colour
-        scene = CScene{d.m_centre.m_x, d.m_centre.m_y, d.m_box.m_ptMin.m_x, d.m_box.m_ptMin.m_y,
-                       d.m_box.m_ptMax.m_x, d.m_box.m_ptMax.m_y,
-                       [&spf](IDrawSurface& s, int ww, int hh, float z, float x, float y) {
-                           spf.DrawPlanes(0, s, ww, hh, z, x, y);
-                       }};
+        scene = SceneOf(d.m_centre, d.m_box, [&spf](IDrawSurface& s, int ww, int hh, float z, float x, float y) {
+            spf.DrawPlanes(0, s, ww, hh, z, x, y);
+        });
         break;
     }
     case FileKind::Ssl: {
@@ -141,15 +144,12 @@ int RunRender(const CRenderArgs& a, const CCommandContext& context)
                 return 1;
         }
         d.CloseReading();
-        scene = CScene{d.m_centre.m_x, d.m_centre.m_y, d.m_box.m_ptMin.m_x, d.m_box.m_ptMin.m_y,
-                       d.m_box.m_ptMax.m_x, d.m_box.m_ptMax.m_y,
-                       [&ssl](IDrawSurface& s, int ww, int hh, float z, float x, float y) {
-                           ssl.Draw(s, ww, hh, z, x, y);
-                       }};
+        scene = SceneOf(d.m_centre, d.m_box, [&ssl](IDrawSurface& s, int ww, int hh, float z, float x, float y) {
+            ssl.Draw(s, ww, hh, z, x, y);
+        });
         break;
     }
-    case FileKind::None:
-        return context.Fail(Tr("ToolUnknownFormat") + ": " + path);
+    case FileKind::None: return context.Fail(Tr("ToolUnknownFormat") + ": " + path);
     }
 
     const int width = static_cast<int>(a.width), height = static_cast<int>(a.height);
@@ -192,6 +192,6 @@ ToolAction SetupRender(CCommandOptions& o)
     o.Flag("--jumps", "HelpRenderJumps", a->jumps);
     return [a](const CCommandContext& context) { return RunRender(*a, context); };
 }
-} // namespace
+}   // namespace
 
 const CToolCommand kRenderCommand{"render", "ToolRenderSummary", SetupRender};

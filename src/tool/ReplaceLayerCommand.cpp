@@ -38,6 +38,6 @@ ToolAction SetupReplace(CCommandOptions& o)
     o.Value("--layer", "N", "HelpReplaceLayer", a->layer, ParseReplacedLayer, Tr("ToolLayerTakes")).Required();
     return [a](const CCommandContext& context) { return RunReplace(*a, context); };
 }
-} // namespace
+}   // namespace
 
 const CToolCommand kReplaceLayerCommand{"replace-layer", "ToolReplaceSummary", SetupReplace};

@@ -88,6 +88,6 @@ ToolAction SetupSample(CCommandOptions& o)
     o.Flag("--quiet", "HelpQuiet", a->quiet);
     return [a](const CCommandContext& context) { return RunSample(*a, context); };
 }
-} // namespace
+}   // namespace
 
 const CToolCommand kSampleCommand{"sample", "ToolSampleSummary", SetupSample};

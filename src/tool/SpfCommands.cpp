@@ -110,7 +110,8 @@ void PrintHeader(std::FILE* out, const std::string& path, const CSpfDataDoc& d)
     std::fprintf(out, "format     SPF (%s layout, version %u)\n", LayoutName(d), d.m_version);
     std::fprintf(out, "layers     %u\n", d.m_nLayerCount);
     std::fprintf(out, "thickness  %s mm\n", FormatNumber(d.m_thickness).c_str());
-    std::fprintf(out, "units      X %s mm, Y %s mm\n", FormatNumber(d.m_unitX).c_str(), FormatNumber(d.m_unitY).c_str());
+    std::fprintf(out, "units      X %s mm, Y %s mm\n", FormatNumber(d.m_unitX).c_str(),
+                 FormatNumber(d.m_unitY).c_str());
     std::fprintf(out, "date       %s\n", DateText(d.m_date).c_str());
     std::fprintf(out, "bounds     X %u to %u mm, Y %u to %u mm\n", d.m_minX, d.m_maxX, d.m_minY, d.m_maxY);
 }
@@ -122,7 +123,7 @@ const char* RecordKind(const SpfRecord& r)
     return r.tag == SPF_RECORD_HATCH ? "hatch" : r.tag == SPF_RECORD_CONTOUR ? "contour" : "vector";
 }
 
-} // namespace
+}   // namespace
 
 int InfoSpf(const CInfoOptions& options, const CCommandContext& context)
 {
@@ -191,7 +192,8 @@ int VerifySpf(const std::string& path, const CCommandContext& context)
     // The index ends with its end word (tagged), and the file with its end word.
     std::uint16_t word = 0;
     if (doc.m_taggedLayout == 1) {
-        const std::int64_t at = static_cast<std::int64_t>(doc.m_indexStart) + 4 * static_cast<std::int64_t>(doc.m_nLayerCount);
+        const std::int64_t at =
+            static_cast<std::int64_t>(doc.m_indexStart) + 4 * static_cast<std::int64_t>(doc.m_nLayerCount);
         if (!file.Seek(at) || !file.ReadU16(word) || word != SPF_INDEX_END) {
             ++problems;
             std::fprintf(context.Err(), "the layer index does not end after %u entries\n", doc.m_nLayerCount);
@@ -221,7 +223,8 @@ int DumpSpf(const std::string& path, std::uint32_t onlyLayer, bool json, const C
     // One layer at a time, whatever the size of the file.
     std::unique_ptr<CJsonListing> listing;
     if (json)
-        listing = std::make_unique<CJsonListing>(out, ToolJson{{"path", path}, {"layout", LayoutName(doc)}}, "layers", 1);
+        listing =
+            std::make_unique<CJsonListing>(out, ToolJson{{"path", path}, {"layout", LayoutName(doc)}}, "layers", 1);
     for (std::uint32_t k = first; k <= last; ++k) {
         CBlock b = ReadBlock(doc, file, k);
         if (b.status != SpfBlockStatus::Complete)
@@ -238,10 +241,8 @@ int DumpSpf(const std::string& path, std::uint32_t onlyLayer, bool json, const C
                 records.push_back(ToolJson{
                     {"tag", r.tag}, {"kind", RecordKind(r)}, {"count", r.count}, {"points", std::move(points)}});
             }
-            listing->Add(ToolJson{{"index", k},
-                                  {"offset", b.offset},
-                                  {"block", StatusText(b)},
-                                  {"records", std::move(records)}});
+            listing->Add(ToolJson{
+                {"index", k}, {"offset", b.offset}, {"block", StatusText(b)}, {"records", std::move(records)}});
             continue;
         }
         std::fprintf(out, "layer %u  offset %lld  %zu records  %s\n", k, static_cast<long long>(b.offset),

@@ -61,7 +61,7 @@ int ListLayers(CSslDataDoc& d, CLayerListing& listing, const CCommandContext& co
     return result;
 }
 
-} // namespace
+}   // namespace
 
 int InfoSsl(const CInfoOptions& options, const CCommandContext& context)
 {

@@ -66,7 +66,7 @@ std::string Rows(const std::vector<std::pair<std::string, std::string>>& rows)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 // The items of a command's usage: its name, its arguments, then its options
@@ -106,7 +106,7 @@ std::string UsageLines(const CLI::App& command)
     }
     return text + "\n";
 }
-} // namespace
+}   // namespace
 
 std::string CommandUsage(const CLI::App& command) { return UsageLines(command); }
 
@@ -141,8 +141,7 @@ std::string ToolHelp(const CLI::App& tool)
     return text + "\n" + Tr("ToolHelpMore") + "\n";
 }
 
-void PrintUsageError(std::FILE* err, const std::string& command, const std::string& problem,
-                     const std::string& usage)
+void PrintUsageError(std::FILE* err, const std::string& command, const std::string& problem, const std::string& usage)
 {
     const std::string who = command.empty() ? "vemo-cli" : "vemo-cli " + command;
     if (!problem.empty())

@@ -19,5 +19,4 @@ std::string CommandHelp(const CLI::App& command);
 std::string ToolHelp(const CLI::App& tool);
 // "vemo-cli NAME: problem", the usage (CommandUsage) and where the options
 // are listed; command empty for the tool itself (usage is then ToolHelp).
-void PrintUsageError(std::FILE* err, const std::string& command, const std::string& problem,
-                     const std::string& usage);
+void PrintUsageError(std::FILE* err, const std::string& command, const std::string& problem, const std::string& usage);

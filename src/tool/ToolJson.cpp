@@ -6,15 +6,9 @@
 namespace {
 // A scalar or a key; a text that is no valid UTF-8 (a path in another
 // encoding) keeps its valid parts, the rest becoming U+FFFD.
-std::string Dump(const ToolJson& value)
-{
-    return value.dump(-1, ' ', false, ToolJson::error_handler_t::replace);
-}
+std::string Dump(const ToolJson& value) { return value.dump(-1, ' ', false, ToolJson::error_handler_t::replace); }
 
-bool IsArrayOfObjects(const ToolJson& value)
-{
-    return value.is_array() && !value.empty() && value.front().is_object();
-}
+bool IsArrayOfObjects(const ToolJson& value) { return value.is_array() && !value.empty() && value.front().is_object(); }
 
 std::string Members(const ToolJson& object, int depth, int indent)
 {
@@ -25,7 +19,7 @@ std::string Members(const ToolJson& object, int depth, int indent)
 }
 
 std::string Indent(int depth, int indent) { return std::string(static_cast<std::size_t>(depth * indent), ' '); }
-} // namespace
+}   // namespace
 
 ToolJson JsonNumber(float v)
 {
@@ -41,7 +35,10 @@ ToolJson JsonNumber(float v)
     return shortest;
 }
 
-ToolJson JsonPoint(const C3DPoint& p) { return ToolJson::array({JsonNumber(p.m_x), JsonNumber(p.m_y), JsonNumber(p.m_z)}); }
+ToolJson JsonPoint(const C3DPoint& p)
+{
+    return ToolJson::array({JsonNumber(p.m_x), JsonNumber(p.m_y), JsonNumber(p.m_z)});
+}
 
 std::string JsonText(const ToolJson& value, int depth, int indent)
 {

@@ -58,7 +58,7 @@ int Help(std::FILE* out, const std::string& text)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int RunToolCommand(const std::vector<std::string>& args, const CToolIo& io)
 {
@@ -80,7 +80,8 @@ int RunToolCommand(const std::vector<std::string>& args, const CToolIo& io)
         return 2;
     }
     if (!args[0].empty() && args[0][0] != '-' &&
-        std::none_of(declared.begin(), declared.end(), [&](const CDeclared& d) { return args[0] == d.command->name; })) {
+        std::none_of(declared.begin(), declared.end(),
+                     [&](const CDeclared& d) { return args[0] == d.command->name; })) {
         PrintUsageError(io.err, {}, FillText(Tr("ToolUnknownCommand"), args[0]), ToolHelp(tool));
         return 2;
     }

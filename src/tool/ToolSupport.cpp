@@ -5,10 +5,10 @@
 
 #include <cctype>
 #include <cerrno>
-#include <system_error>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace {
 bool ParseTopologyAnswer(const std::string& text, MsgAnswer& answer)
@@ -21,20 +21,21 @@ bool ParseTopologyAnswer(const std::string& text, MsgAnswer& answer)
         return false;
     return true;
 }
-} // namespace
+}   // namespace
 
 CCommandOption TopologyOption(CCommandOptions& options, std::string& value)
 {
     return options
-        .Value("--on-topology-error", "stop|continue", "HelpTopology",
-               [&value](const std::string& text) {
-                   MsgAnswer answer{};
-                   if (!ParseTopologyAnswer(text, answer))
-                       return false;
-                   value = text;
-                   return true;
-               },
-               Tr("ToolTopologyTakes"))
+        .Value(
+            "--on-topology-error", "stop|continue", "HelpTopology",
+            [&value](const std::string& text) {
+                MsgAnswer answer{};
+                if (!ParseTopologyAnswer(text, answer))
+                    return false;
+                value = text;
+                return true;
+            },
+            Tr("ToolTopologyTakes"))
         .Default(Tr("HelpTopologyDefault"));
 }
 

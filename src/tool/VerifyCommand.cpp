@@ -34,6 +34,6 @@ ToolAction SetupVerify(CCommandOptions& o)
     o.Flag("--yes", "HelpVerifyYes", a->yes);
     return [a](const CCommandContext& context) { return RunVerify(*a, context); };
 }
-} // namespace
+}   // namespace
 
 const CToolCommand kVerifyCommand{"verify", "ToolVerifySummary", SetupVerify};

@@ -9,7 +9,8 @@
 
 std::size_t CRgbPicture::Ink(Colour background) const
 {
-    return static_cast<std::size_t>(std::count_if(pixels.begin(), pixels.end(), [&](Colour c) { return c != background; }));
+    return static_cast<std::size_t>(
+        std::count_if(pixels.begin(), pixels.end(), [&](Colour c) { return c != background; }));
 }
 
 namespace {
@@ -39,7 +40,8 @@ bool ParseColour(const std::string& text, Colour& colour)
         colour = MakeRgb(static_cast<int>(v >> 16), static_cast<int>(v >> 8), static_cast<int>(v));
         return true;
     }
-    if (std::regex_match(text, m, std::regex(R"(\s*rgb\(\s*([0-9.]+)(%?)\s*,\s*([0-9.]+)(%?)\s*,\s*([0-9.]+)(%?)\s*\)\s*)"))) {
+    if (std::regex_match(text, m,
+                         std::regex(R"(\s*rgb\(\s*([0-9.]+)(%?)\s*,\s*([0-9.]+)(%?)\s*,\s*([0-9.]+)(%?)\s*\)\s*)"))) {
         int c[3];
         for (int i = 0; i < 3; ++i) {
             const double v = std::atof(m[1 + 2 * i].str().c_str());
@@ -61,7 +63,7 @@ std::string Property(const std::string& element, const std::string& name)
         return m[1];
     return {};
 }
-} // namespace
+}   // namespace
 
 bool DecodePng(const std::string& bytes, CRgbPicture& picture)
 {
@@ -107,7 +109,8 @@ std::vector<CSvgPath> SvgPaths(const std::string& svg)
     std::vector<CSvgPath> paths;
     // Glyph outlines live in <defs>: not part of the drawing itself.
     std::string body = svg;
-    if (const auto defs = body.find("<defs>"), end = body.find("</defs>"); defs != std::string::npos && end != std::string::npos)
+    if (const auto defs = body.find("<defs>"), end = body.find("</defs>");
+        defs != std::string::npos && end != std::string::npos)
         body.erase(defs, end - defs);
     const std::regex element(R"(<path\b[^>]*>)");
     for (auto it = std::sregex_iterator(body.begin(), body.end(), element); it != std::sregex_iterator(); ++it) {

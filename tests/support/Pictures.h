@@ -12,7 +12,10 @@ struct CRgbPicture {
     int width = 0;
     int height = 0;
     std::vector<Colour> pixels;   // rows top to bottom
-    Colour At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+    Colour At(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
     // Pixels of another colour than background.
     std::size_t Ink(Colour background) const;
 };

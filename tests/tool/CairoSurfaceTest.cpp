@@ -1,7 +1,7 @@
 // The picture surface of vemo-cli render: the draw operations of the view
 // drawn through Cairo into PNG, SVG and PDF pictures.
-#include "support/Pictures.h"
 #include "tool/CairoSurface.h"
+#include "support/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ CRgbPicture Finished(CCairoSurface& surface)
     EXPECT_TRUE(DecodePng(bytes, picture));
     return picture;
 }
-} // namespace
+}   // namespace
 
 TEST(CairoSurface, LinesThroughPixelCentresAndAntialiasedSlopes)
 {
@@ -90,8 +90,8 @@ TEST(CairoSurface, ShapesFillsAndText)
     CCairoSurface s(PictureFormat::Png, 120, 80, kWhite);
     s.FillRect(10, 10, 20, 15, kRed);   // [10, 20) x [10, 15)
     s.SelectPen(PenStyle::Solid, 1, kBlue);
-    s.Rectangle(30, 10, 41, 21);        // outline through pixels 30..40
-    s.Ellipse(50, 10, 71, 31);          // inside the same kind of box
+    s.Rectangle(30, 10, 41, 21);   // outline through pixels 30..40
+    s.Ellipse(50, 10, 71, 31);     // inside the same kind of box
     s.RestorePen();
     s.Text(10, 50, "Vemo 7", kBlack);
     const CRgbPicture p = Finished(s);

@@ -44,7 +44,8 @@ void WritePlate(const std::string& path)
         CSliceLoop& round = layer.AddLoop();
         for (int k = 0; k < 24; ++k) {
             const double a = -2 * M_PI * k / 24;
-            round.m_points.emplace_back(static_cast<float>(38 + 6 * std::cos(a)), static_cast<float>(26 + 6 * std::sin(a)));
+            round.m_points.emplace_back(static_cast<float>(38 + 6 * std::cos(a)),
+                                        static_cast<float>(26 + 6 * std::sin(a)));
         }
         round.m_nType = LOOP_INNER;
         for (CSliceLoop* loop : {&outer, &square, &round})
@@ -81,7 +82,7 @@ protected:
     CTempDir m_dir;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(RenderGolden, PngPicturesMatchTheirReferences)
 {

@@ -19,7 +19,7 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object)
 }
 
 void Save(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-} // namespace
+}   // namespace
 
 TEST(ToolJson, ListingsParseWithTheirKeysInOrder)
 {
@@ -34,9 +34,9 @@ TEST(ToolJson, ListingsParseWithTheirKeysInOrder)
     ASSERT_EQ(info.code, 0) << info.err;
     const auto json = nlohmann::ordered_json::parse(info.out, nullptr, false);
     ASSERT_FALSE(json.is_discarded()) << info.out;
-    EXPECT_EQ(Keys(json), (std::vector<std::string>{"path", "format", "encoding", "units", "version", "date", "layers",
-                                                    "layersStated", "align", "label", "box", "centre", "thickness",
-                                                    "layer"}));
+    EXPECT_EQ(Keys(json),
+              (std::vector<std::string>{"path", "format", "encoding", "units", "version", "date", "layers",
+                                        "layersStated", "align", "label", "box", "centre", "thickness", "layer"}));
     EXPECT_EQ(json["path"].get<std::string>().rfind("we\"ird\\\tname", 0), 0u);
     EXPECT_EQ(json["units"], 0.5);
     EXPECT_EQ(json["layer"].size(), 2u);

@@ -85,7 +85,7 @@ protected:
     CTempDir m_dir;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(ToolOptions, TheToolListsItsCommandsAndItsVersion)
 {
@@ -113,7 +113,8 @@ TEST_F(ToolOptions, EveryCommandsHelpListsItsOptionsWithTheirDefaultsAndRanges)
         const std::string usage = help.out.substr(0, help.out.find("\n\n"));
         const std::regex option(R"(-(-[a-z-]+|o)\b)");
         for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it)
-            EXPECT_FALSE(HelpLine(help.out, it->str()).empty()) << command->name << " " << it->str() << "\n" << help.out;
+            EXPECT_FALSE(HelpLine(help.out, it->str()).empty()) << command->name << " " << it->str() << "\n"
+                                                                << help.out;
     }
     // The export's defaults and ranges are the core's own.
     const CExportOptions defaults;
@@ -146,7 +147,8 @@ TEST_F(ToolOptions, EveryCommandsHelpListsItsOptionsWithTheirDefaultsAndRanges)
     for (const auto& o : sampleOptions) {
         const std::string line = HelpLine(sampleHelp, o.option);
         EXPECT_NE(line.find("default: " + o.value + ";"), std::string::npos) << line;
-        EXPECT_NE(line.find("range: " + Shortest(o.range.lo) + " to " + Shortest(o.range.hi)), std::string::npos) << line;
+        EXPECT_NE(line.find("range: " + Shortest(o.range.lo) + " to " + Shortest(o.range.hi)), std::string::npos)
+            << line;
     }
 }
 
@@ -212,14 +214,18 @@ TEST_F(ToolOptions, BordersKeepTheirOrderAndAnOptionGivenTwiceTakesTheLast)
         EXPECT_TRUE(job.Run(m_dir.File(out)).Written());
         return ReadFile(m_dir.File(out));
     };
-    ASSERT_EQ(RunTool(m_dir, "export part.cli -o ab.spf --quiet --contours first --border a.cli --border b.cli").code, 0);
-    ASSERT_EQ(RunTool(m_dir, "export part.cli -o ba.spf --quiet --contours first --border=b.cli --border a.cli").code, 0);
+    ASSERT_EQ(RunTool(m_dir, "export part.cli -o ab.spf --quiet --contours first --border a.cli --border b.cli").code,
+              0);
+    ASSERT_EQ(RunTool(m_dir, "export part.cli -o ba.spf --quiet --contours first --border=b.cli --border a.cli").code,
+              0);
     const std::string ab = ReadFile(m_dir.File("ab.spf")), ba = ReadFile(m_dir.File("ba.spf"));
     EXPECT_TRUE(ab == core({"a.cli", "b.cli"}, "core-ab.spf"));
     EXPECT_TRUE(ba == core({"b.cli", "a.cli"}, "core-ba.spf"));
     EXPECT_FALSE(ab == ba);
 
-    ASSERT_EQ(RunTool(m_dir, "export part.cli -o last.spf --quiet --hatch-space 0.3 --orientation x --hatch-space 0.5").code, 0);
+    ASSERT_EQ(
+        RunTool(m_dir, "export part.cli -o last.spf --quiet --hatch-space 0.3 --orientation x --hatch-space 0.5").code,
+        0);
     ASSERT_EQ(RunTool(m_dir, "export part.cli -o once.spf --quiet --orientation x --hatch-space 0.5").code, 0);
     EXPECT_TRUE(ReadFile(m_dir.File("last.spf")) == ReadFile(m_dir.File("once.spf")));
 }

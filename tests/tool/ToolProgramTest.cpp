@@ -11,8 +11,10 @@ TEST(ToolProgram, TheProgramRunsTheLibrarysCommands)
 {
     ASSERT_TRUE(ToolBuilt()) << "vemo-cli is not built: " << ToolPath();
     CTempDir dir;
-    std::ofstream(dir.File("part.ssl")) << "Slice\tV0\nSLICES()\nFILE(file0,part.ssl)\nZ 0.1 0.01\n0 0\n1 0\n1 1\n0 1\nC\nEND\n";
-    for (const char* args : {"info --layers part.ssl", "--version", "export --help", "", "info missing.ssl", "dump part.ssl"}) {
+    std::ofstream(dir.File("part.ssl"))
+        << "Slice\tV0\nSLICES()\nFILE(file0,part.ssl)\nZ 0.1 0.01\n0 0\n1 0\n1 1\n0 1\nC\nEND\n";
+    for (const char* args :
+         {"info --layers part.ssl", "--version", "export --help", "", "info missing.ssl", "dump part.ssl"}) {
         const CToolRun program = RunToolProcess(dir, args);
         const CToolRun library = RunTool(dir, args);
         EXPECT_EQ(program.code, library.code) << args;
