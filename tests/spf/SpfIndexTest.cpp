@@ -198,8 +198,8 @@ CRun RunTool(const std::string& args, const CTempDir& dir)
 
 TEST(SpfIndex, ToolRefusesEntriesSharingOneLargeBlock)
 {
-    if (!std::filesystem::exists(Tool()))
-        GTEST_SKIP() << "vemo-cli is not built";
+    // Built with the test programs: a missing program is a failure, not a skip.
+    ASSERT_TRUE(std::filesystem::exists(Tool())) << "vemo-cli is not built: " << Tool();
     CScriptedPlatform platform;
     // 400 entries on one block of 10 000 records (about 140 KB): read once
     // per entry, dump would print 400 copies of it.

@@ -99,8 +99,8 @@ TEST(ToolOutOfMemory, EndsWithAMessageAndLeavesNoTemporaryFile)
 #ifdef VEMO_ASAN
     GTEST_SKIP() << "the address sanitizer's shadow memory does not live with a memory limit";
 #endif
-    if (!std::filesystem::exists(Tool()))
-        GTEST_SKIP() << "vemo-cli is not built";
+    // Built with the test programs: a missing program is a failure, not a skip.
+    ASSERT_TRUE(std::filesystem::exists(Tool())) << "vemo-cli is not built: " << Tool();
     CTempDir dir;
     WriteManyContours(dir.File("many.cli"), 400000);   // about 80 MB once read
     const std::string kept = "an earlier export";
