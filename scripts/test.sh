@@ -29,3 +29,11 @@ if [ -d "$root/fuzz" ] && ls "$root"/fuzz/*.cpp >/dev/null 2>&1; then
     rm -rf "$work"
   done
 fi
+
+echo "== install and package"
+if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+  VEMO_BUILD_DIR="$root/build" "$root/scripts/package.sh"
+else
+  # dpkg needs root: only the scratch install is checked.
+  prefix=$(mktemp -d) && cmake --install "$root/build" --prefix "$prefix" >/dev/null && rm -rf "$prefix"
+fi
