@@ -61,6 +61,14 @@ bool ParsePathStrategy(std::string_view name, int& strategy)
     return FindName(name, names, PATH_NEAREST, strategy) || FindName(name, codes, PATH_NEAREST, strategy);
 }
 
+bool ParseContourOrder(std::string_view name, ContourOrder& order)
+{
+    if (name != "before" && name != "after")
+        return false;
+    order = name == "before" ? ContourOrder::Before : ContourOrder::After;
+    return true;
+}
+
 bool ParseContourOption(std::string_view name, int& option)
 {
     static const char* const names[] = {"none", "first", "last"};

@@ -47,3 +47,5 @@ struct CExportOptions {
 [[nodiscard]] bool ParseOrientation(std::string_view name, int& orientation);
 [[nodiscard]] bool ParsePathStrategy(std::string_view name, int& strategy);
 [[nodiscard]] bool ParseContourOption(std::string_view name, int& option);
+// "before" or "after": where the generated contour scans go.
+[[nodiscard]] bool ParseContourOrder(std::string_view name, ContourOrder& order);

@@ -11,6 +11,7 @@
 #include "platform/StatusWriter.h"
 #include "platform/Texts.h"
 #include "spf/Spf.h"
+#include "stats/ScanStats.h"
 #include "tool/CommandContext.h"
 #include "tool/ConsolePlatform.h"
 #include "tool/FormatCommands.h"
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -128,6 +130,12 @@ void PrintSummary(const CExportArgs& a, const CExportResult& result, std::FILE* 
             ? std::string()
             : " (" + Tr(result.outcome == ExportOutcome::StoppedKept ? "SpfStoppedKept" : "SpfStoppedDropped") + ")";
     std::fprintf(out, "%s: %s%s\n", a.output.c_str(), summary.c_str(), stopped.c_str());
+    const ScanStatsTotals& total = result.estimate.total;
+    std::fprintf(out, "%s\n",
+                 FillText(Tr("ToolEstimate"), FormatBuildTime(total.seconds),
+                          FormatNumber(static_cast<float>(total.LaserOnMm())) + " / " +
+                              FormatNumber(static_cast<float>(total.jumpMm)))
+                     .c_str());
     std::fflush(out);
 }
 
@@ -174,7 +182,60 @@ int RunExport(CExportArgs& a, const CCommandContext& context)
 
     if (!a.quiet && (result.Written() || result.layers > 0))
         PrintSummary(a, result, context.Out());
-    return result.Written() ? 0 : 1;
+    // A file written from damaged input says so: the warnings, and its own exit code.
+    for (const std::string& line : result.warnings.Lines())
+        std::fprintf(context.Err(), "%s: %s\n", Tr("ToolWarning").c_str(), line.c_str());
+    if (!result.Written())
+        return 1;
+    return result.warnings.Empty() ? 0 : kExitDamagedInput;
+}
+
+// The scan strategy's options, with the core's defaults and ranges.
+void DeclareStrategy(CCommandOptions& o, CScanStrategy& s)
+{
+    const CScanStrategy d;
+    const auto number = [&o](const char* names, const char* value, const char* help, float& target, float fallback,
+                             double lo, double hi) {
+        // The bounds as the float options hold them, written as short as they read.
+        const auto shown = [](double v) { return std::strtod(FormatNumber(static_cast<float>(v)).c_str(), nullptr); };
+        o.Value(names, value, help, target, ParseFloatArg, FillText(Tr("ToolTakesNumber"), std::string(names)))
+            .Default(FormatNumber(fallback))
+            .Range(shown(lo), shown(hi));
+    };
+    number("--hatch-angle", "DEG", "HelpHatchAngle", s.m_hatchAngle, d.m_hatchAngle, CScanStrategy::ANGLE_MIN,
+           CScanStrategy::ANGLE_MAX);
+    number("--rotate", "DEG", "HelpRotate", s.m_rotate, d.m_rotate, CScanStrategy::ANGLE_MIN, CScanStrategy::ANGLE_MAX);
+    o.Value("--stripes", "W", "HelpStripes", s.m_stripeWidth, ParseFloatArg, FillText(Tr("ToolTakesNumber"), "--stripes"))
+        .Default(Tr("HelpOff"))
+        .Range(CScanStrategy::CELL_MIN, CScanStrategy::CELL_MAX);
+    number("--stripe-overlap", "O", "HelpStripeOverlap", s.m_stripeOverlap, d.m_stripeOverlap, 0,
+           CScanStrategy::OVERLAP_MAX);
+    o.Value("--islands", "S", "HelpIslands", s.m_islandSize, ParseFloatArg, FillText(Tr("ToolTakesNumber"), "--islands"))
+        .Default(Tr("HelpOff"))
+        .Range(CScanStrategy::CELL_MIN, CScanStrategy::CELL_MAX);
+    number("--island-overlap", "O", "HelpIslandOverlap", s.m_islandOverlap, d.m_islandOverlap, 0,
+           CScanStrategy::OVERLAP_MAX);
+    number("--island-shift", "D", "HelpIslandShift", s.m_islandShift, d.m_islandShift, 0, CScanStrategy::SHIFT_MAX);
+    o.Value(
+         "--contour-passes", "N", "HelpContourPasses", s.m_contourPasses,
+         [](const std::string& text, int& value) {
+             std::uint32_t n = 0;
+             if (!ParseUIntArg(text, n) || n > 1000000)
+                 return false;
+             value = static_cast<int>(n);
+             return true;
+         },
+         FillText(Tr("ToolTakesWholeNumber"), "--contour-passes"))
+        .Default(std::to_string(d.m_contourPasses))
+        .Range(0, CScanStrategy::PASSES_MAX);
+    number("--contour-offset", "D", "HelpContourOffset", s.m_contourOffset, d.m_contourOffset, 0,
+           CScanStrategy::OFFSET_MAX);
+    number("--contour-spacing", "S", "HelpContourSpacing", s.m_contourSpacing, d.m_contourSpacing,
+           CScanStrategy::SPACING_MIN, CScanStrategy::SPACING_MAX);
+    number("--hatch-inset", "D", "HelpHatchInset", s.m_hatchInset, d.m_hatchInset, 0, CScanStrategy::OFFSET_MAX);
+    o.Value("--contour-order", "before|after", "HelpContourOrder", s.m_contourOrder, ParseContourOrder,
+            Tr("ToolContourOrderTakes"))
+        .Default("after");
 }
 
 ToolAction SetupExport(CCommandOptions& o)
@@ -201,6 +262,7 @@ ToolAction SetupExport(CCommandOptions& o)
     o.Texts("--border", "FILE", "HelpBorder", a->borders).Default(Tr("HelpNoBorder"));
     o.Flag("--cli-hatches", "HelpCliHatches", a->options.cliHatches);
     TopologyOption(o, a->topology);
+    DeclareStrategy(o, a->options.strategy);
     o.Flag("--verify", "HelpExportVerify", a->verify);
     o.Flag("--quiet", "HelpQuiet", a->quiet);
     return [a](const CCommandContext& context) { return RunExport(*a, context); };

@@ -6,7 +6,11 @@ class CCommandContext;
 class CCommandOptions;
 
 // What runs a command once its command line is parsed; returns the exit code:
-// 0 success, 1 a failure reported in the system's words, 2 a usage error.
+// 0 success, 1 a failure reported in the system's words, 2 a usage error,
+// 3 an SSL file with empty contours (verify), kExitDamagedInput a file written
+// from input that was damaged.
+inline constexpr int kExitDamagedInput = 4;
+
 using ToolAction = std::function<int(const CCommandContext& context)>;
 
 // One vemo-cli command. Its file declares the command's arguments and options
