@@ -83,6 +83,7 @@ void CCliDataDoc::ResetHeader()
     m_bLoaded = false;
     m_crColour = MakeRgb(0, 0, 255);
     m_warnings.Clear();
+    m_index.Clear();
 }
 
 void CCliDataDoc::ParseDimension(const std::string& parameter)
@@ -175,6 +176,7 @@ bool CCliDataDoc::ScanExtents(const std::string& path)
     progress.SetStatusText(Tr(5005) + path + "...");
     m_nLayers = 0;
     m_warnings.Clear();
+    m_index.Clear();
     CCliCommandReader reader(file, IsText());
     const float units = m_fUnits;
     bool cancelled = false;
@@ -189,6 +191,7 @@ bool CCliDataDoc::ScanExtents(const std::string& path)
             float z;
             if (reader.ReadZ(code, z)) {
                 Extend(z * units, m_box.m_ptMin.m_z, m_box.m_ptMax.m_z);
+                m_index.Add(codeAt);
                 if (m_nLayers < INT32_MAX)
                     ++m_nLayers;
                 record = 0;
@@ -377,6 +380,50 @@ bool CCliDataDoc::ReadLayerAt(int n, int& kind)
     if (r != LayerRead::Nothing || n == m_nLayers)
         m_layers.push_back(std::move(layer));
     return true;
+}
+
+bool CCliDataDoc::PositionAtLayer(CByteStream& file, std::int32_t n) const
+{
+    std::int64_t offset = 0, skip = 0;
+    if (!m_index.Find(n, offset, skip) || !file.Seek(offset))
+        return false;
+    // A file of very many layers records only some of them: pass over the
+    // layers between as the measuring pass counted them (a start whose height
+    // reads), then stand at the start of layer n.
+    CCliCommandReader reader(file, IsText());
+    for (std::int64_t passed = -1;;) {
+        const std::int64_t at = file.Tell();
+        const int code = reader.ReadCode();
+        if (IsCliLayerStart(code)) {
+            float z;
+            if (reader.ReadZ(code, z) && ++passed == skip)
+                return file.Seek(at);
+        } else if (IsCliRecord(code)) {
+            reader.SkipRecord(code);
+        } else {
+            return false;
+        }
+    }
+}
+
+LayerRead CCliDataDoc::ReadIndexedLayer(std::int32_t n, CSlice& layer, PromptState& prompt) const
+{
+    CFileStream file;
+    if (!file.Open(m_strPathName, CFileStream::Mode::Read) || !PositionAtLayer(file, n))
+        return LayerRead::Nothing;
+    CCliCommandReader reader(file, IsText());
+    const int code = reader.ReadCode();
+    if (!IsCliLayerStart(code))
+        return LayerRead::Nothing;
+    const LayerRead r = ReadCliLayer(layer, reader, code, m_fUnits, prompt);
+    return layer.m_loops.empty() && r != LayerRead::Stopped ? LayerRead::Nothing : r;
+}
+
+bool CCliDataDoc::SeekLayer(std::int32_t n)
+{
+    if (!m_bFileOpen && !OpenLayerFile())
+        return false;
+    return PositionAtLayer(m_file, n);
 }
 
 bool CCliDataDoc::ReadLayerRaw(CCliLayerStart* start)

@@ -2,6 +2,7 @@
 #include "geometry/3DBox.h"
 #include "geometry/3DPoint.h"
 #include "io/FileStream.h"
+#include "layer/LayerIndex.h"
 #include "layer/ReadWarnings.h"
 #include "layer/Slice.h"
 #include "platform/DrawSurface.h"
@@ -58,6 +59,15 @@ public:
                                           unsigned flags = 0);
     // Reads the n-th layer (1-based) without asking; false when there is no such layer.
     bool ReadLayerAt(int n, int& kind);
+    // One layer by its number, found through the index the measuring pass
+    // records. ReadIndexedLayer reads layer n (1-based) into `layer` through a
+    // stream of its own, so the layer file's reading stays where it is; the
+    // result is that of ReadNextLayer (Nothing for a layer without contours,
+    // whose height is still set). SeekLayer places the layer file (opened when
+    // it is not) so that the next ReadNextLayer reads layer n. Both read
+    // nothing (Nothing, false) for a layer the index does not hold.
+    [[nodiscard]] LayerRead ReadIndexedLayer(std::int32_t n, CSlice& layer, PromptState& prompt) const;
+    bool SeekLayer(std::int32_t n);
     // Reads the next layer as it is stored, without topology; false when none was read.
     bool ReadLayerRaw(CCliLayerStart* start = nullptr);
     // False when the header never reaches "$$HEADEREND".
@@ -99,8 +109,12 @@ public:
     Colour m_crColour = MakeRgb(0, 0, 255);
     // What the measuring pass skipped or could not read.
     CReadWarnings m_warnings;
+    // Where each layer start counted by the measuring pass begins, in file order.
+    CLayerIndex m_index;
 
 private:
+    // Places file at the start command of layer n.
+    bool PositionAtLayer(CByteStream& file, std::int32_t n) const;
     void ApplyKeyword(const std::string& keyword, const std::string& parameter, HeaderUse use);
     void ParseDimension(const std::string& parameter);
     bool WriteReadLayer(CByteStream& out, const CCliLayerStart& start, const C3DPoint* offset);

@@ -183,6 +183,26 @@ bool CSslTokenReader::Rewind()
     return true;
 }
 
+bool CSslTokenReader::Seek(std::int64_t offset)
+{
+    if (!m_open || offset < 0 || offset > m_size)
+        return false;
+    if (!m_file) {   // text in memory: all of it is in the buffer
+        m_pos = static_cast<std::size_t>(offset);
+        return true;
+    }
+    if (offset >= m_bufStart && offset <= m_bufStart + static_cast<std::int64_t>(m_end)) {
+        m_pos = static_cast<std::size_t>(offset - m_bufStart);
+        return true;
+    }
+    if (std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0)
+        return false;
+    m_pos = m_end = 0;
+    m_bufStart = offset;
+    m_eof = false;
+    return true;
+}
+
 // Some writers begin a file with a UTF-8 byte order mark and "//" comment
 // lines; none of it is a token.
 void CSslTokenReader::SkipPreamble()

@@ -27,6 +27,9 @@ public:
     bool IsOpen() const { return m_open; }
     // Back to the start of the text.
     bool Rewind();
+    // Reading goes on at offset (a value Tell gave); false when the text is
+    // not open or the offset lies outside it.
+    bool Seek(std::int64_t offset);
 
     std::int64_t Size() const { return m_size; }
     // Offset of the next unread byte.

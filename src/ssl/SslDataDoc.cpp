@@ -93,6 +93,7 @@ void CSslDataDoc::Reset()
     m_bShowSlice = false;
     m_crSlice = MakeRgb(0, 0, 255);
     m_warnings.Clear();
+    m_index.Clear();
 }
 
 bool CSslDataDoc::Measure(const std::string& path)
@@ -123,6 +124,7 @@ bool CSslDataDoc::Measure(const std::string& path)
     m_nLayerCount = 0;
     m_fThickness = 1.0f;
     m_warnings.Clear();
+    m_index.Clear();
     for (;;) {
         std::string_view word;
         const CSslTokenReader::Token t = text.Next(word);
@@ -135,6 +137,7 @@ bool CSslDataDoc::Measure(const std::string& path)
         if (t == CSslTokenReader::Token::TooLong) {
             m_warnings.Add(m_nLayerCount, 0, Tr("WarnSslTooLong"));
         } else if (word == "Z") {
+            m_index.Add(text.Tell());
             float height = 0.0f, thickness = 0.0f;
             if (text.NextNumber(height)) {
                 const float z = height * SSL_INCH;
@@ -295,6 +298,48 @@ void CSslDataDoc::CloseReading()
         return;
     m_stream.reset();
     m_bReading = false;
+}
+
+bool CSslDataDoc::PositionAtLayer(CSslTokenReader& text, std::int32_t n) const
+{
+    std::int64_t offset = 0, skip = 0;
+    if (!m_index.Find(n, offset, skip) || !text.Seek(offset))
+        return false;
+    // A file of very many layers records only some of them: pass over the
+    // "Z" of each layer between, as the measuring pass counted them.
+    std::string_view word;
+    while (skip > 0) {
+        const CSslTokenReader::Token t = text.Next(word);
+        if (t == CSslTokenReader::Token::End)
+            return false;
+        if (t == CSslTokenReader::Token::Word && word == "Z")
+            --skip;
+    }
+    return true;
+}
+
+SslRead CSslDataDoc::ReadIndexedLayer(std::int32_t n, CSlice& layer, PromptState& prompt) const
+{
+    CSslTokenReader text;
+    if (!text.OpenFile(m_strFileName) || !PositionAtLayer(text, n))
+        return SslRead::Nothing;
+    switch (ReadSslLayer(layer, text, prompt)) {
+    case SslLayerRead::ReadAfterError:
+    case SslLayerRead::Read:
+    case SslLayerRead::ReadLast:
+        return SslRead::Read;
+    case SslLayerRead::Stopped:
+        return SslRead::Stopped;
+    case SslLayerRead::NoContour:
+    case SslLayerRead::NoContourAtEnd:
+        break;
+    }
+    return SslRead::Nothing;
+}
+
+bool CSslDataDoc::SeekLayer(std::int32_t n)
+{
+    return m_stream && PositionAtLayer(*m_stream, n);
 }
 
 bool CSslDataDoc::WriteMoved(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 #include "geometry/3DBox.h"
 #include "geometry/3DPoint.h"
+#include "layer/LayerIndex.h"
 #include "layer/ReadWarnings.h"
 #include "layer/Slice.h"
 #include "layer/SslTokenReader.h"
@@ -57,6 +58,15 @@ public:
     void ClearLayers() { m_layers.clear(); }
     void CloseReading();
 
+    // One layer by its number, found through the index Measure records.
+    // ReadIndexedLayer reads layer n (1-based) into `layer` through a stream
+    // of its own, so the sequential reading stays where it is; SeekLayer
+    // moves the open sequential reading so that the next ReadNextLayer reads
+    // layer n. Both read nothing (Nothing, false) for a layer the index does
+    // not hold.
+    [[nodiscard]] SslRead ReadIndexedLayer(std::int32_t n, CSlice& layer, PromptState& prompt) const;
+    bool SeekLayer(std::int32_t n);
+
     // Writes a copy of the file moved by the box minimum (x, y and z) to path,
     // readable again by Measure, Verify and OpenReading. The target is only
     // replaced once the copy is complete; a path that is this file itself or
@@ -78,4 +88,10 @@ public:
     // What the first pass met that the readers pass over: tokens that are no
     // number, a missing "END".
     CReadWarnings m_warnings;
+    // Where each layer's text begins (just after its "Z"), in file order.
+    CLayerIndex m_index;
+
+private:
+    // Places text at the start of layer n's text.
+    bool PositionAtLayer(CSslTokenReader& text, std::int32_t n) const;
 };
