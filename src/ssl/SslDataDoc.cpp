@@ -53,11 +53,13 @@ public:
         Progress().OpenProgress();
         m_open = true;
     }
-    ~CProgressScope()
+    void Close()
     {
         if (m_open)
             Progress().CloseProgress();
+        m_open = false;
     }
+    ~CProgressScope() { Close(); }
 
 private:
     bool m_open = false;
@@ -239,6 +241,8 @@ bool CSslDataDoc::Verify(const std::string& path)
         }
     }
     text.Close();
+    // The verdict is shown with the progress dialog gone and its owner enabled again.
+    progress.Close();
     m_lastVerdict = verdict;
     switch (verdict) {
     case Verdict::Right:

@@ -376,3 +376,30 @@ TEST(SslWriteMoved, CopyMovesToTheOriginAndReadsBack)
     EXPECT_EQ(files, 2);
     ResetLanguage();
 }
+
+// The verdict box is not shown over the progress dialog: the dialog is
+// closed (and its owner enabled again) first.
+TEST(SslVerify, TheVerdictIsShownAfterTheProgressDialogClosed)
+{
+    CTempDir dir;
+    CScriptedPlatform platform;
+    struct CWatch : IMessageBox {
+        CScriptedPlatform& scripted;
+        std::vector<int> progressOpenAtBox;
+        explicit CWatch(CScriptedPlatform& p) : scripted(p) {}
+        MsgAnswer Show(const MsgRequest& request) override
+        {
+            progressOpenAtBox.push_back(scripted.m_progressOpened - scripted.m_progressClosed);
+            return scripted.Show(request);
+        }
+    } watch(platform);
+    const CScopedPlatform scope(CPlatform{&watch, &platform, &platform, &platform});
+    const std::string head = kHeader;
+    for (const std::string& text : {head + "Z 1 0.01\n" + kSquare + "END", head + "Z -1 0.01 " + kSquare + "END"}) {
+        watch.progressOpenAtBox.clear();
+        CSslDataDoc doc;
+        (void)doc.Verify(WriteFile(dir, "v.ssl", text));
+        ASSERT_FALSE(watch.progressOpenAtBox.empty());
+        EXPECT_EQ(watch.progressOpenAtBox.back(), 0) << text;   // the verdict, last
+    }
+}
