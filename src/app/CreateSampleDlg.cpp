@@ -146,27 +146,28 @@ namespace {
 std::uint32_t Whole(double v) { return static_cast<std::uint32_t>(v); }
 } // namespace
 
-void CCreateSampleDlg::TakeValues()
+bool CCreateSampleDlg::TakeValues()
 {
-    // Each field in turn; a refused one keeps its last value and the rest go on.
+    // The first refused field is shown and keeps its value; creating stops there.
     std::uint32_t u = 0;
     float f = 0.0f;
     m_sample.m_nShape = m_shape[1]->isChecked() ? CCreateSample::SHAPE_SQUARE : CCreateSample::SHAPE_CIRCLE;
+    const auto refuse = [](QLineEdit* field, const std::string& message) {
+        RefuseField(field, message);
+        return false;
+    };
     if (auto bad = CheckUIntField(m_layers->text().toStdString(), Whole(CCreateSample::kLayersRange.lo),
                                   Whole(CCreateSample::kLayersRange.hi), u))
-        RefuseField(m_layers, *bad);
-    else
-        m_sample.m_nLayers = u;
+        return refuse(m_layers, *bad);
+    m_sample.m_nLayers = u;
     if (auto bad = CheckFloatField(m_thickness->text().toStdString(), CCreateSample::kThicknessRange.lo,
                                    CCreateSample::kThicknessRange.hi, f))
-        RefuseField(m_thickness, *bad);
-    else
-        m_sample.m_fThickness = f;
+        return refuse(m_thickness, *bad);
+    m_sample.m_fThickness = f;
     if (auto bad = CheckUIntField(m_blank->text().toStdString(), Whole(CCreateSample::kBlankRange.lo),
                                   Whole(CCreateSample::kBlankRange.hi), u))
-        RefuseField(m_blank, *bad);
-    else
-        m_sample.m_nBlankLayers = u;
+        return refuse(m_blank, *bad);
+    m_sample.m_nBlankLayers = u;
     struct FloatField {
         QLineEdit* field;
         CCreateSample::Range range;
@@ -177,10 +178,10 @@ void CCreateSampleDlg::TakeValues()
                                  FloatField{m_hatch, CCreateSample::kHatchSpaceRange, &m_sample.m_fHatchSpace},
                                  FloatField{m_offset, CCreateSample::kOffsetRange, &m_sample.m_fOffset}}) {
         if (auto bad = CheckFloatField(ff.field->text().toStdString(), ff.range.lo, ff.range.hi, f))
-            RefuseField(ff.field, *bad);
-        else
-            *ff.member = f;
+            return refuse(ff.field, *bad);
+        *ff.member = f;
     }
+    return true;
 }
 
 bool CCreateSampleDlg::ChooseSamplePath(std::string& path)
@@ -196,7 +197,8 @@ bool CCreateSampleDlg::ChooseSamplePath(std::string& path)
 
 bool CCreateSampleDlg::OnCreate()
 {
-    TakeValues();
+    if (!TakeValues())
+        return false;   // nothing is written from a value the user did not give
     if (m_sample.m_fInner >= m_sample.m_fOuter) {
         ShowTextMessage("SampleInnerTooBig", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;

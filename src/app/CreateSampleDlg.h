@@ -17,10 +17,11 @@ class CCreateSampleDlg : public QDialog {
 public:
     CCreateSampleDlg(IAppDialogs& dialogs, QWidget* parent = nullptr);
 
-    // Takes the field values into the sample; a refused field keeps the
-    // value it last held.
-    void TakeValues();
-    // The Create button: checks the sizes, asks for the path and writes.
+    // Takes the field values into the sample; a refused field is shown to
+    // the user and keeps the value it last held. False when one was refused.
+    bool TakeValues();
+    // The Create button: takes the fields (a refused one stops it), checks the
+    // sizes, asks for the path and writes.
     bool OnCreate();
     bool ChooseSamplePath(std::string& path);
 

@@ -37,15 +37,32 @@ TEST(CreateSampleDlg, ChecksSizesThenWritesASample)
     EXPECT_FALSE(dlg.OnCreate());
     EXPECT_EQ(platform.m_messages.back().text, "The layers of blank bottom if big than the layers of part.");
 
-    // A refused field keeps its last value and the others still apply.
+    // A refused field is shown, keeps its last value, and stops the creation:
+    // no file is asked for and none is written from a value the user did not give.
     dlg.m_blank->setText("1");
     dlg.m_hatch->setText("0.6");   // above 0.5
     dlg.m_offset->setText("0.5");
     dlg.m_shape[1]->click();
     dialogs.m_savePaths.push_back(dir.File("ring"));
-    EXPECT_TRUE(dlg.OnCreate());
+    const size_t shown = platform.m_messages.size();
+    EXPECT_FALSE(dlg.OnCreate());
+    ASSERT_EQ(platform.m_messages.size(), shown + 1);
     EXPECT_EQ(platform.m_messages.back().text, "“请填入一个在0.01和0.5之间的数字。”");
     EXPECT_FLOAT_EQ(dlg.m_sample.m_fHatchSpace, 0.01f);
+    EXPECT_TRUE(dialogs.m_saveAsked.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("ring.spf")));
+    dlg.m_thickness->setText("-1");   // the first refused field is the one shown
+    EXPECT_FALSE(dlg.OnCreate());
+    EXPECT_EQ(platform.m_messages.back().text, "“请填入一个在0.01和1之间的数字。”");
+    EXPECT_EQ(platform.m_messages.size(), shown + 2);
+    EXPECT_TRUE(dialogs.m_saveAsked.empty());
+
+    // Corrected, the sample is written with every value given.
+    dlg.m_thickness->setText("0.1");
+    dlg.m_hatch->setText("0.4");
+    EXPECT_TRUE(dlg.OnCreate());
+    EXPECT_EQ(platform.m_messages.size(), shown + 2);
+    EXPECT_FLOAT_EQ(dlg.m_sample.m_fHatchSpace, 0.4f);
     EXPECT_FLOAT_EQ(dlg.m_sample.m_fOffset, 0.5f);
     EXPECT_EQ(dlg.m_sample.m_nShape, CCreateSample::SHAPE_SQUARE);
     EXPECT_EQ(dialogs.m_saveAsked.back(), "spf RP Machine files(*.spf)|*.spf||  ask");
