@@ -7,8 +7,11 @@
 #include "app/ViewDelayTime.h"
 #include "app/ZoomPace.h"
 
+#include "platform/Texts.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 
 std::string CQtAppDialogs::QtFilter(const std::string& filter)
 {
@@ -32,6 +35,29 @@ std::string CQtAppDialogs::QtFilter(const std::string& filter)
     return result;
 }
 
+void CQtAppDialogs::Prepare(QFileDialog& dialog, bool save) const
+{
+    const auto label = [&](QFileDialog::DialogLabel which, const char* key) {
+        dialog.setLabelText(which, QString::fromStdString(Tr(key)));
+    };
+    label(QFileDialog::LookIn, "DlgLookIn");
+    label(QFileDialog::FileName, "DlgFileName");
+    label(QFileDialog::FileType, "DlgFileType");
+    label(QFileDialog::Accept, save ? "DlgSave" : "DlgOpen");
+    label(QFileDialog::Reject, "Cancel");
+    if (!m_lastFolder.isEmpty())
+        dialog.setDirectory(m_lastFolder);
+}
+
+std::string CQtAppDialogs::Chosen(const QFileDialog& dialog)
+{
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return {};
+    m_lastFolder = QFileInfo(files.front()).absolutePath();
+    return files.front().toStdString();
+}
+
 std::string CQtAppDialogs::PromptOpenPath(const std::string& defaultExt, const std::string& filter)
 {
     QFileDialog dialog(m_owner);
@@ -40,10 +66,10 @@ std::string CQtAppDialogs::PromptOpenPath(const std::string& defaultExt, const s
     dialog.setDefaultSuffix(QString::fromStdString(defaultExt));
     dialog.setNameFilter(QString::fromStdString(QtFilter(filter)));
     dialog.setSizeGripEnabled(true);
+    Prepare(dialog, false);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? std::string() : files.front().toStdString();
+    return Chosen(dialog);
 }
 
 bool CQtAppDialogs::AskVerify()
@@ -111,12 +137,12 @@ std::string CQtAppDialogs::PromptSavePath(const std::string& defaultExt, const s
     dialog.setDefaultSuffix(QString::fromStdString(defaultExt));
     dialog.setNameFilter(QString::fromStdString(QtFilter(filter)));
     dialog.setSizeGripEnabled(true);
-    if (!initialName.empty())
+    Prepare(dialog, true);
+    if (!initialName.empty())   // a name with its folder (the part's) starts there
         dialog.selectFile(QString::fromStdString(initialName));
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? std::string() : files.front().toStdString();
+    return Chosen(dialog);
 }
 
 bool CQtAppDialogs::AskExportOptions(CExportOptions& options)

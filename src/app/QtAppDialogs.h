@@ -1,6 +1,9 @@
 #pragma once
 #include "app/AppDialogs.h"
 
+#include <QString>
+
+class QFileDialog;
 class QWidget;
 
 // The real dialogs, owned by the main window.
@@ -21,6 +24,14 @@ public:
     // "Data Files (*.ssl)|*.ssl||" -> "Data Files (*.ssl)".
     static std::string QtFilter(const std::string& filter);
 
+    // The folder the file dialogs start in: the one a file was last chosen in.
+    const QString& LastFolder() const { return m_lastFolder; }
+
 private:
+    // Labels and buttons in the interface's language; the folder used last.
+    void Prepare(QFileDialog& dialog, bool save) const;
+    std::string Chosen(const QFileDialog& dialog);
+
     QWidget* m_owner;
+    QString m_lastFolder;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/Texts.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <utility>
 
 MsgAnswer CQtMessageBox::Show(const MsgRequest& request)
 {
@@ -39,6 +41,15 @@ MsgAnswer CQtMessageBox::Show(const MsgRequest& request)
         box.setDefaultButton(QMessageBox::Abort);
         break;
     }
+    // The buttons in the interface's language, as every other text.
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Ok, "OK"},       {QMessageBox::Cancel, "Cancel"}, {QMessageBox::Yes, "Yes"},
+        {QMessageBox::No, "No"},       {QMessageBox::Abort, "Abort"},   {QMessageBox::Retry, "Retry"},
+        {QMessageBox::Ignore, "Ignore"},
+    };
+    for (const auto& [button, key] : names)
+        if (QAbstractButton* b = box.button(button))
+            b->setText(QString::fromStdString(Tr(key)));
     // Brought to the front, also when the owner is disabled by a progress dialog.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.show();
