@@ -56,6 +56,11 @@ enum CommandId : int {
     ID_HELP_INDEX = 57667,
     ID_VIEW_TOOLBAR = 59392,
     ID_VIEW_STATUS_BAR = 59393,
+    // The viewer's commands, beside the ones above.
+    ID_OPEN_ANY = 33001,      // Open...: the kind told by the file's content
+    ID_FIT_WINDOW = 33002,    // the shown layer fitted to the window
+    ID_LAYER_PREVIOUS = 33003,
+    ID_LAYER_NEXT = 33004,
 };
 
 // Everything the enable and check rules look at, taken from the document,
@@ -75,6 +80,8 @@ struct CCommandContext {
     std::uint32_t spfFromLayer = 1, spfToLayer = 99999;
     bool showAxes = true;
     bool toolBarVisible = true, statusBarVisible = true;
+    // The layer navigator: the layer it shows (0: none) of the layers of the file it navigates.
+    std::uint32_t navLayer = 0, navLayerCount = 0;
 };
 
 struct CCommandUi {

@@ -3,6 +3,7 @@
 #include "app/EditingTools.h"
 #include "app/ExportFlow.h"
 #include "app/FileFlows.h"
+#include "app/LayerNavigator.h"
 #include "app/MainFrm.h"
 #include "app/PreviewController.h"
 #include "app/SettingsFlows.h"
@@ -66,6 +67,14 @@ bool SpfStart(const C& c) { return !c.spfRunning && c.spfOpen; }
 bool SpfRunning(const C& c) { return c.spfRunning; }
 bool SpfStop(const C& c) { return c.spfRunning || SpfInside(c); }
 bool SpfStep(const C& c) { return c.spfOpen && !c.spfRunning && SpfInside(c); }
+
+// The layer navigator steps while nothing runs that reads layers itself.
+bool NavigatorFree(const C& c)
+{
+    return c.navLayerCount > 0 && c.navLayer != 0 && !c.sslRunning && !c.cliRunning && !c.spfRunning && !c.exporting;
+}
+bool LayerBefore(const C& c) { return NavigatorFree(c) && c.navLayer > 1; }
+bool LayerAfter(const C& c) { return NavigatorFree(c) && c.navLayer < c.navLayerCount; }
 
 // ---- check rules ----
 
@@ -148,6 +157,11 @@ const CCommand kCommands[] = {
     {ID_SPF_STOP, SpfStop, nullptr, [](F& f) { f.Preview(kSpf).Stop(); }},
     {ID_SPF_PREVIOUS, SpfStep, nullptr, [](F& f) { f.Preview(kSpf).Previous(); }},
     {ID_SPF_NEXT, SpfStep, nullptr, [](F& f) { f.Preview(kSpf).Next(); }},
+    // The viewer
+    {ID_OPEN_ANY, Busy, nullptr, [](F& f) { f.Files().OpenAny(); }},
+    {ID_FIT_WINDOW, Always, nullptr, [](F& f) { f.View().FitToWindow(); }},
+    {ID_LAYER_PREVIOUS, LayerBefore, nullptr, [](F& f) { f.Navigator().Step(-1); }},
+    {ID_LAYER_NEXT, LayerAfter, nullptr, [](F& f) { f.Navigator().Step(1); }},
 };
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "app/AppDialogs.h"
 #include "app/CreateSampleDlg.h"
 #include "app/FileFlows.h"
+#include "app/LayerNavigator.h"
 #include "app/MainFrm.h"
 #include "app/PreviewController.h"
 #include "app/VemoDoc.h"
+#include "app/WarningsReport.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 
@@ -52,6 +54,7 @@ void CEditingTools::MoveSslCopy()
         m_doc.m_centre = ssl.m_data.m_centre;
     m_frame.SetTitle(Tr("TitleOpened") + path);
     m_frame.Preview(FileKind::Ssl).ResetCounter();
+    m_frame.Navigator().Reload();
 }
 
 void CEditingTools::MoveCliCopy()
@@ -68,6 +71,7 @@ void CEditingTools::MoveCliCopy()
         m_doc.m_centre = cli.m_data.m_ptCentre;
     m_frame.SetTitle(Tr("TitleOpened") + path);
     m_frame.Preview(FileKind::Cli).ResetCounter();
+    m_frame.Navigator().Reload();
 }
 
 bool CEditingTools::ChooseSavePath(const char* ext, const char* filterKey, bool foldCase, std::string& path)
@@ -105,12 +109,15 @@ void CEditingTools::LoadContourFile()
         ShowTextMessage("ContourFileError", Tr("PromptCaption"), MsgIcon::Information, MsgButtons::Ok);
     } else if (kind == FileKind::Cli) {
         m_doc.m_cliContours.push_back(std::make_unique<CCli>());
-        m_frame.Files().LoadCliFile(path, *m_doc.m_cliContours.back(), false);
+        if (m_frame.Files().LoadCliFile(path, *m_doc.m_cliContours.back(), false))
+            ReportWarnings(m_doc.m_cliContours.back()->m_data.m_warnings, Tr("WarningsOpened"), "ReadWarnings");
     } else {
         m_doc.m_sslContours.push_back(std::make_unique<CSsl>());
-        m_frame.Files().LoadSslFile(path, *m_doc.m_sslContours.back(), false);
+        if (m_frame.Files().LoadSslFile(path, *m_doc.m_sslContours.back(), false))
+            ReportWarnings(m_doc.m_sslContours.back()->m_data.m_warnings, Tr("WarningsOpened"), "ReadWarnings");
     }
     m_frame.Preview(FileKind::Cli).ResetCounter();
+    m_frame.Navigator().Reload();   // the layer shown with the new contour file
     m_frame.Redraw();
 }
 
@@ -129,6 +136,7 @@ void CEditingTools::ReplaceLayer()
         cli.ReadLayerAt(k, layerKind);
         m_frame.SetPane(0, Tr("Finish"));
         m_frame.SetWaitCursor(false);
+        m_frame.Navigator().Reload();
     }
     m_frame.Redraw();
 }

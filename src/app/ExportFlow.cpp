@@ -2,9 +2,11 @@
 
 #include "app/AppDialogs.h"
 #include "app/FileFlows.h"
+#include "app/LayerNavigator.h"
 #include "app/MainFrm.h"
 #include "app/MemoryGuard.h"
 #include "app/VemoDoc.h"
+#include "app/WarningsReport.h"
 #include "job/ExportJob.h"
 #include "platform/Texts.h"
 
@@ -57,6 +59,7 @@ void CExportFlow::Run(bool cliHatchMode)
     std::string path;
     if (!ChooseSpfPath(path))
         return;
+    CReadWarnings warnings;   // what the export's readers could not read
     CExportOptions options;
     options.hasContourFiles = !m_doc.m_sslContours.empty() || !m_doc.m_cliContours.empty();
     options.cliHatches = cliHatchMode;
@@ -84,7 +87,11 @@ void CExportFlow::Run(bool cliHatchMode)
         m_activeExport = &job;
         m_frame.SetWaitCursor(true);
         bool written = false;
-        RunGuarded([&] { written = job.Run(path).Written(); });
+        RunGuarded([&] {
+            CExportResult result = job.Run(path);
+            written = result.Written();
+            warnings = std::move(result.warnings);
+        });
         if (written)
             m_doc.m_spf.m_bOpen = true;
         m_frame.SetWaitCursor(false);
@@ -96,4 +103,9 @@ void CExportFlow::Run(bool cliHatchMode)
     m_frame.Files().ImportSpfFile(path);
     m_frame.Files().ShowOpened(FileKind::Spf);
     m_frame.Redraw();
+    // Written from damaged input: said once, and kept with the file written.
+    if (!warnings.Empty()) {
+        m_frame.Navigator().SetExtraWarnings(warnings);
+        ReportWarnings(warnings, Tr("WarningsExported"), "ExportWarnings");
+    }
 }

@@ -4,12 +4,15 @@
 #include "app/MainFrm.h"
 #include "app/MemoryGuard.h"
 #include "app/PreviewController.h"
+#include "app/LayerNavigator.h"
 #include "app/VemoDoc.h"
+#include "app/WarningsReport.h"
 #include "job/FileDetect.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 
 #include <cctype>
+#include <cstdio>
 
 std::string PathTail(const std::string& path, bool foldCase)
 {
@@ -57,21 +60,56 @@ void CFileFlows::ImportSpf()
     m_frame.Redraw();
 }
 
-bool CFileFlows::OpenFromCommandLine(const std::string& path)
+bool CFileFlows::LoadMain(FileKind kind, const std::string& path)
 {
-    const FileKind kind = DetectFileKind(path).kind;
-    bool opened = false;
     switch (kind) {
-    case FileKind::Ssl: opened = LoadSslFile(path, m_doc.m_ssl, true); break;
-    case FileKind::Cli: opened = LoadCliFile(path, m_doc.m_cli, true); break;
-    case FileKind::Spf: opened = ImportSpfFile(path); break;
+    case FileKind::Ssl: return LoadSslFile(path, m_doc.m_ssl, true);
+    case FileKind::Cli: return LoadCliFile(path, m_doc.m_cli, true);
+    case FileKind::Spf: return ImportSpfFile(path);
     case FileKind::None:
         // A file of no known kind is not left unexplained.
         ShowMessage(Tr(61451) + "\n" + path, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         break;
     }
+    return false;
+}
+
+bool CFileFlows::OpenFromCommandLine(const std::string& path)
+{
+    const FileKind kind = DetectFileKind(path).kind;
+    const bool opened = LoadMain(kind, path);
     if (opened)
         ShowOpened(kind);
+    m_frame.Redraw();
+    m_frame.UpdateCommandUi();
+    return opened;
+}
+
+void CFileFlows::OpenAny()
+{
+    const std::string path = m_dialogs.PromptOpenPath("", Tr("FilterAll"));
+    if (!path.empty())
+        OpenPath(path);
+}
+
+bool CFileFlows::OpenPath(const std::string& path)
+{
+    const CFileDetection detected = DetectFileKind(path);
+    bool opened = false;
+    if (detected.unreadable) {
+        ShowMessage(Tr(5003) + "\n" + path, Tr(5002), MsgIcon::Information, MsgButtons::Ok);
+    } else if (detected.kind == FileKind::None) {
+        (void)LoadMain(FileKind::None, path);
+    } else {
+        // As the kind's own open command: an SSL file needs the open file
+        // closed, CLI and SPF files open beside one the user keeps.
+        const bool closed = CloseCurrentFile();
+        if (closed || detected.kind != FileKind::Ssl) {
+            opened = LoadMain(detected.kind, path);
+            if (opened)
+                ShowOpened(detected.kind);
+        }
+    }
     m_frame.Redraw();
     m_frame.UpdateCommandUi();
     return opened;
@@ -84,6 +122,14 @@ void CFileFlows::ShowOpened(FileKind kind)
         m_doc.m_spf.m_data.m_bJumpTrack = false;
     m_frame.ShowPreviewBar(kind);
     m_frame.Preview(kind).ResetCounter();
+    m_frame.Navigator().FileOpened(kind);
+    const CReadWarnings* warnings = kind == FileKind::Ssl   ? &m_doc.m_ssl.m_data.m_warnings
+                                    : kind == FileKind::Cli ? &m_doc.m_cli.m_data.m_warnings
+                                                            : nullptr;
+    if (warnings && !warnings->Empty()) {
+        m_frame.Redraw();   // the part behind the box
+        ReportWarnings(*warnings, Tr("WarningsOpened"), "ReadWarnings");
+    }
 }
 
 bool CFileFlows::CloseSsl()
@@ -202,13 +248,20 @@ bool CFileFlows::ImportSpfFile(const std::string& path)
     m_doc.m_spf.m_strFileName = path;
     const bool opened = m_doc.m_spf.Open(path);
     m_frame.SetWaitCursor(false);
-    if (!opened)
+    if (!opened) {
+        // The reader reports a file it cannot open; one it opens whose header
+        // does not read is no machine file, which the user is told too.
+        if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+            std::fclose(file);
+            ShowMessage({Tr("SpfNotAnSpf") + "\n" + path, Tr(5002), MsgIcon::Information, MsgButtons::Ok, "SpfNotAnSpf"});
+        }
         return false;
+    }
     m_doc.m_centre = m_doc.m_spf.m_data.m_centre;
     m_doc.SetPathName(path);
     m_doc.m_spf.m_bOpen = true;
     m_doc.m_nFileKind = FileKind::Spf;
-    m_frame.SetTitle(Tr("TitleImported") + path);
+    m_frame.SetTitle(Tr("TitleOpened") + path);   // one form of the title for every kind
     m_doc.m_bDisplay = true;
     m_frame.ShowStatus(Tr("SpfImported"), "", m_doc.m_spf.m_data.m_nLayerCount, 0);
     return true;
@@ -231,6 +284,7 @@ bool CFileFlows::CloseMainFile(bool& open, const std::string& path, const std::f
         m_doc.m_nFileKind = FileKind::None;
         m_frame.SetTitle(Tr("TitleImported"));
         closed = true;
+        m_frame.Navigator().FilesChanged();
     }
     m_frame.Redraw();
     return closed;

@@ -36,6 +36,13 @@ public:
     // by its content, without the file dialog; false when the kind is unknown
     // or the load fails.
     bool OpenFromCommandLine(const std::string& path);
+    // Open...: one file dialog for every kind, the kind told by the content.
+    void OpenAny();
+    // Opens path with the flow of its kind, told by its content, each kind
+    // with its own close-before-open rule (an SSL file is not opened when the
+    // user keeps the open file); a file of no known kind or one that cannot
+    // be read is reported. Open... and files dropped on the window.
+    bool OpenPath(const std::string& path);
 
     // The open dialogs: true with a path of the kind's suffix (SSL and CLI
     // in any case, SPF in lower case only).
@@ -49,7 +56,8 @@ public:
     // Reads the SPF header into the document's SPF holder as the main file.
     bool ImportSpfFile(const std::string& path);
     // After a main file of kind was opened: the kind, its preview bar and its
-    // preview counter at rest (an SPF file shows no jump tracks at first).
+    // preview counter at rest (an SPF file shows no jump tracks at first), its
+    // first layer fitted to the window, and what its reading could not read.
     void ShowOpened(FileKind kind);
 
 private:
@@ -66,6 +74,8 @@ private:
         std::function<int()> layerCount;
     };
     bool LoadSliceFile(const std::string& path, const CSliceFileFlow& flow, bool asMain);
+    // Loads path as the main file of kind (the open flows after their dialog).
+    bool LoadMain(FileKind kind, const std::string& path);
     bool PromptPath(const char* ext, const char* filterKey, bool foldCase, std::string& path);
     bool AskClose(const std::string& path);
     bool CloseMainFile(bool& open, const std::string& path, const std::function<void()>& close);

@@ -4,7 +4,11 @@
 #include "app/EditingTools.h"
 #include "app/ExportFlow.h"
 #include "app/FileFlows.h"
+#include "app/LayerInfoDock.h"
+#include "app/LayerNavigator.h"
+#include "app/LegendDock.h"
 #include "app/MemoryGuard.h"
+#include "app/NavigatorDock.h"
 #include "app/PreviewController.h"
 #include "app/PreviewSources.h"
 #include "app/QtAppDialogs.h"
@@ -18,7 +22,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -28,7 +36,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <ranges>
 
 // The button images live in the library's resources, which a static
@@ -52,6 +62,8 @@ const std::map<int, const char*>& Icons()
         {ID_CLI_PAUSE, "pause"},      {ID_CLI_STOP, "stop"},          {ID_CLI_NEXT, "next"},
         {ID_SPF_START, "start"},      {ID_SPF_PAUSE, "pause"},        {ID_SPF_STOP, "stop"},
         {ID_SPF_PREVIOUS, "previous"}, {ID_SPF_NEXT, "next"},
+        {ID_OPEN_ANY, "open"},        {ID_FIT_WINDOW, "fit"},         {ID_LAYER_PREVIOUS, "layerdown"},
+        {ID_LAYER_NEXT, "layerup"},
     };
     return icons;
 }
@@ -75,11 +87,13 @@ CMainFrame::CMainFrame(CVemoDoc& doc, IAppDialogs* dialogs) : m_doc(doc), m_dial
     m_tools = std::make_unique<CEditingTools>(*this, m_doc, *m_dialogs);
     m_settings = std::make_unique<CSettingsFlows>(*this, m_doc, *m_dialogs);
     CreatePreviews();
+    m_navigator = new CLayerNavigator(*this, m_doc, this);
 
     CreateActions();
     CreateMenus();
     CreateBars();
     CreateStatusBar();
+    CreateViewer();
     ShowPreviewBar(FileKind::None);
 
     setWindowTitle(Q(Tr("MainTitle")));
@@ -145,6 +159,15 @@ void CMainFrame::CreateActions()
     Action(ID_VIEW_RIGHT)->setShortcut(QKeySequence(Qt::Key_Right));
     Action(ID_VIEW_ZOOMIN)->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
     Action(ID_VIEW_ZOOMOUT)->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
+    // The viewer's keys, and the letters the pan and zoom tool tips show.
+    Action(ID_OPEN_ANY)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Action(ID_FIT_WINDOW)->setShortcut(QKeySequence(Qt::Key_F));
+    Action(ID_LAYER_PREVIOUS)->setShortcut(QKeySequence(Qt::Key_PageUp));
+    Action(ID_LAYER_NEXT)->setShortcut(QKeySequence(Qt::Key_PageDown));
+    for (auto [id, letter] : {std::pair{ID_VIEW_UP, Qt::Key_W}, std::pair{ID_VIEW_DOWN, Qt::Key_S},
+                              std::pair{ID_VIEW_LEFT, Qt::Key_A}, std::pair{ID_VIEW_RIGHT, Qt::Key_D},
+                              std::pair{ID_VIEW_ZOOMIN, Qt::Key_Z}, std::pair{ID_VIEW_ZOOMOUT, Qt::Key_C}})
+        Action(id)->setShortcuts({Action(id)->shortcut(), QKeySequence(letter)});
     for (QAction* action : m_actions | std::views::values)
         action->setShortcutContext(Qt::WindowShortcut);
 }
@@ -155,6 +178,7 @@ void CMainFrame::CreateMenus()
     auto add = [this](QMenu* menu, int id) { menu->addAction(Action(id)); };
 
     QMenu* file = bar->addMenu(Q(Tr("Menu.File")));
+    add(file, ID_OPEN_ANY);
     QMenu* open = file->addMenu(Q(Tr("Menu.Open")));
     add(open, ID_OPEN_SSL);
     add(open, ID_OPEN_CLI);
@@ -176,6 +200,11 @@ void CMainFrame::CreateMenus()
     add(view, ID_VIEW_ZOOMIN);
     add(view, ID_VIEW_ZOOMOUT);
     add(view, ID_VIEW_ZOOMSCALE);
+    view->addSeparator();
+    add(view, ID_FIT_WINDOW);
+    add(view, ID_LAYER_PREVIOUS);
+    add(view, ID_LAYER_NEXT);
+    m_viewMenu = view;   // the docks' switches follow once the docks exist
 
     QMenu* edit = bar->addMenu(Q(Tr("Menu.Edit")));
     add(edit, ID_REPLACE_LAYER);
@@ -260,6 +289,74 @@ QToolBar* CMainFrame::CreateBar(const char* titleKey, const char* objectName, st
     return bar;
 }
 
+void CMainFrame::CreateViewer()
+{
+    m_wndViewerBar = CreateBar("BarViewer", "BarViewer", {ID_OPEN_ANY, 0, ID_FIT_WINDOW, ID_LAYER_PREVIOUS, ID_LAYER_NEXT});
+    m_wndViewerBar->setIconSize(QSize(16, 16));
+    addToolBar(Qt::TopToolBarArea, m_wndViewerBar);
+
+    m_navigatorDock = new CNavigatorDock(*m_navigator, this);
+    m_infoDock = new CLayerInfoDock(*m_navigator, this);
+    m_legendDock = new CLegendDock(m_doc, this);
+    m_viewMenu->addSeparator();
+    for (QDockWidget* dock : std::initializer_list<QDockWidget*>{m_navigatorDock, m_infoDock, m_legendDock}) {
+        dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                          QDockWidget::DockWidgetFloatable);
+        addDockWidget(Qt::RightDockWidgetArea, dock);
+        m_viewMenu->addAction(dock->toggleViewAction());
+    }
+    splitDockWidget(m_navigatorDock, m_infoDock, Qt::Horizontal);
+    splitDockWidget(m_infoDock, m_legendDock, Qt::Vertical);
+
+    m_cursorPane = new QLabel(this);
+    m_cursorPane->setObjectName(QStringLiteral("CursorPane"));
+    m_cursorPane->setMinimumWidth(190);
+    m_cursorPane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addPermanentWidget(m_cursorPane);
+    connect(m_view, &CVemoView::CursorMoved, this, &CMainFrame::ShowCursorAt);
+    connect(m_view, &CVemoView::CursorLeft, m_cursorPane, &QLabel::clear);
+    // A first layer that waited for the window is shown once the view has its size.
+    connect(m_view, &CVemoView::FirstShown, m_navigator, &CLayerNavigator::ViewShown, Qt::QueuedConnection);
+    connect(m_navigator, &CLayerNavigator::Changed, this, &CMainFrame::UpdateCommandUi);
+    setAcceptDrops(true);
+}
+
+void CMainFrame::ShowCursorAt(float x, float y)
+{
+    char xs[32], ys[32];
+    std::snprintf(xs, sizeof xs, "%.3f", static_cast<double>(x));
+    std::snprintf(ys, sizeof ys, "%.3f", static_cast<double>(y));
+    std::string text = Tr("CursorAt");
+    text.replace(text.find("%1"), 2, xs);
+    text.replace(text.find("%2"), 2, ys);
+    m_cursorPane->setText(Q(text));
+}
+
+std::string CMainFrame::CursorText() const { return m_cursorPane->text().toStdString(); }
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    // One document: the first file dropped is opened. Opened after the drop
+    // ends, so that its dialogs do not run inside the drag.
+    const std::string path = urls.front().toLocalFile().toStdString();
+    QTimer::singleShot(0, this, [this, path] {
+        if (CommandState(ID_OPEN_ANY).enabled)
+            m_files->OpenPath(path);
+    });
+}
+
 void CMainFrame::CreateStatusBar()
 {
     QStatusBar* status = statusBar();
@@ -336,6 +433,10 @@ CCommandContext CMainFrame::Context() const
     c.showAxes = m_view->m_bShowAxes;
     c.toolBarVisible = m_wndToolBar && !m_wndToolBar->isHidden();
     c.statusBarVisible = !statusBar()->isHidden();
+    if (m_navigator) {
+        c.navLayer = m_navigator->Current();
+        c.navLayerCount = m_navigator->LayerCount();
+    }
     return c;
 }
 
@@ -350,6 +451,8 @@ void CMainFrame::UpdateCommandUi()
         if (ui.checkable)
             action->setChecked(ui.checked);
     }
+    if (m_navigatorDock)
+        m_navigatorDock->UpdateEnabled();
 }
 
 bool CMainFrame::RunCommand(int id)
@@ -494,6 +597,7 @@ void CMainFrame::OnTimer(FileKind kind)
     // A preview that runs out of memory stops rather than failing at every tick.
     if (!RunGuarded([&preview] { preview.Step(); }))
         preview.Stop();
+    m_navigator->FollowPreview(kind);
     Redraw();
     UpdateCommandUi();
 }
@@ -517,6 +621,8 @@ void CMainFrame::Redraw()
 {
     m_view->ReProjectClient();
     m_view->Invalidate();
+    if (m_legendDock)
+        m_legendDock->widget()->update();   // the colours may have changed
     update();
 }
 

@@ -16,13 +16,20 @@
 class CEditingTools;
 class CExportFlow;
 class CFileFlows;
+class CLayerInfoDock;
+class CLayerNavigator;
+class CLegendDock;
+class CNavigatorDock;
 class CPreviewController;
 class CSettingsFlows;
 class CVemoDoc;
 class CVemoView;
 class IAppDialogs;
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
+class QMenu;
 class QToolBar;
 
 // The main window: the menus, the main tool bar, the three preview bars and
@@ -46,6 +53,14 @@ public:
     CSettingsFlows& Settings() { return *m_settings; }
     // The preview of an SSL, CLI or SPF file.
     CPreviewController& Preview(FileKind kind) const;
+    // The viewer: the layer navigator and the docks beside the view.
+    CLayerNavigator& Navigator() const { return *m_navigator; }
+    CNavigatorDock& NavigatorDock() const { return *m_navigatorDock; }
+    CLayerInfoDock& InfoDock() const { return *m_infoDock; }
+    CLegendDock& LegendDock() const { return *m_legendDock; }
+    QToolBar* ViewerBar() const { return m_wndViewerBar; }
+    // The cursor position pane: "X .. Y .. mm" while the pointer is over the view.
+    std::string CursorText() const;
 
     // ---- commands ----
     // Runs a command as the menus, tool bars and accelerators do; false when
@@ -110,11 +125,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Files dropped on the window open as Open... opens them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateActions();
     void CreateMenus();
     void CreateBars();
+    void CreateViewer();
+    void ShowCursorAt(float x, float y);
     QToolBar* CreateBar(const char* titleKey, const char* objectName, std::initializer_list<int> ids);
     void CreateStatusBar();
     void CreatePreviews();
@@ -131,4 +151,11 @@ private:
     std::unique_ptr<CExportFlow> m_export;
     std::unique_ptr<CEditingTools> m_tools;
     std::unique_ptr<CSettingsFlows> m_settings;
+    CLayerNavigator* m_navigator = nullptr;
+    CNavigatorDock* m_navigatorDock = nullptr;
+    CLayerInfoDock* m_infoDock = nullptr;
+    CLegendDock* m_legendDock = nullptr;
+    QToolBar* m_wndViewerBar = nullptr;
+    QLabel* m_cursorPane = nullptr;
+    QMenu* m_viewMenu = nullptr;
 };

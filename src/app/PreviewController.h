@@ -66,6 +66,14 @@ public:
 
     bool Running() const { return m_bRunning; }
     std::uint32_t Layer() const { return m_nLayer; }
+    // The layers the preview shows, first to last.
+    std::uint32_t FirstLayer() const { return m_source.firstLayer(); }
+    std::uint32_t LastLayer() const { return m_source.lastLayer(); }
+    // Paused on a layer it has read (not running, the counter on a layer it shows).
+    bool StandsOnLayer() const { return !m_bRunning && m_nLayer != 0 && m_nLayer >= FirstLayer() && m_nLayer <= LastLayer(); }
+    // A paused preview moved to layer n, whose layer its source now holds
+    // (the layer navigator's jump): its next step reads the layer after n.
+    void StandAt(std::uint32_t n) { m_nLayer = n; }
     int TimerHandle() const { return m_nTimer; }
 
     // A tick that came while the view was busy drawing waits for it; a stopped

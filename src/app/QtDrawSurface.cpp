@@ -5,11 +5,16 @@
 
 CQtDrawSurface::CQtDrawSurface(QPainter& painter) : m_painter(painter)
 {
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, true);
+    m_painter.translate(0.5, 0.5);   // pixel (x, y) is the square around (x + 0.5, y + 0.5)
     QPen pen(Qt::black);
     pen.setWidth(0);
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
 }
+
+CQtDrawSurface::~CQtDrawSurface() { m_painter.restore(); }
 
 QColor CQtDrawSurface::ToQColor(Colour colour)
 {
@@ -64,7 +69,8 @@ void CQtDrawSurface::Rectangle(int left, int top, int right, int bottom)
 
 void CQtDrawSurface::FillRect(int left, int top, int right, int bottom, Colour colour)
 {
-    m_painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), ToQColor(colour));
+    // Whole pixels, as named: the half-pixel shift of the lines is taken back.
+    m_painter.fillRect(QRectF(left - 0.5, top - 0.5, right - left, bottom - top), ToQColor(colour));
 }
 
 void CQtDrawSurface::Text(int x, int y, const std::string& text, Colour colour)

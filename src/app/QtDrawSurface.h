@@ -9,9 +9,17 @@ class QPainter;
 
 // The drawing surface of the desktop view: the core's pen, move and line
 // calls on a QPainter. Nothing is kept between repaints but the pens.
+//
+// Lines are drawn antialiased through the centres of the pixels the core
+// names, so lines along the axes stay one pixel wide and crisp while slanted
+// hatches and contours lose their steps. The painter's state is restored when
+// the surface goes.
 class CQtDrawSurface : public IDrawSurface {
 public:
     explicit CQtDrawSurface(QPainter& painter);
+    ~CQtDrawSurface() override;
+    CQtDrawSurface(const CQtDrawSurface&) = delete;
+    CQtDrawSurface& operator=(const CQtDrawSurface&) = delete;
 
     void SelectPen(PenStyle style, int width, Colour colour) override;
     void RestorePen() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ShownLayer.h"
 #include "cli/Cli.h"
 #include "geometry/2DBox.h"
 #include "geometry/3DPoint.h"
@@ -23,12 +24,17 @@ public:
     CVemoDoc& operator=(const CVemoDoc&) = delete;
 
     // Draws the layers in memory: SSL contours with the SSL contour files,
-    // CLI contours with the CLI contour files, then the SPF scan paths. Nothing
+    // CLI contours with the CLI contour files, then the SPF scan paths; for the
+    // kind of the layer the navigator shows, that layer instead. Nothing
     // waits while drawing: with a simulation surface the scan paths go through
     // it path by path (simulation mode reveals them line by line), otherwise
     // they are drawn whole.
     void DrawHolders(IDrawSurface& surface, int w, int h, float zoom, float ox, float oy,
                      CSimulationSurface* simulation = nullptr) const;
+
+    // The box of what DrawHolders draws of kind (SSL: the SSL files, CLI: the
+    // CLI files, SPF: the scan paths); false when it draws nothing of it.
+    bool DrawnBox(FileKind kind, C2DBox& box) const;
 
     // The Slice command: the SSL holder's show flag when an SSL file is open,
     // otherwise the CLI holder's when a CLI file is open.
@@ -60,6 +66,8 @@ public:
     C3DPoint m_centre;
     FileKind m_nFileKind = FileKind::None;
     C2DBox m_blank;
+    // The layer the layer navigator shows in place of the layers in memory of its kind.
+    CShownLayer m_shown;
     // The scan line and line order directions of hatching live in the SPF
     // holder's hatching context (m_spf.m_data.m_nLineDir, m_nScanDirX, m_nScanDirY).
 };

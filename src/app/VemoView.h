@@ -1,13 +1,16 @@
 #pragma once
+#include "geometry/2DBox.h"
 #include "geometry/3DPoint.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QWidget>
 
 class CVemoDoc;
 class CMainFrame;
 class CSimulationSurface;
 class IDrawSurface;
+class QPainter;
 class QTimer;
 
 // The one view of the main window: draws the coordinate marker, the blank
@@ -26,8 +29,26 @@ public:
     // paths through the simulation surface when one is given.
     void Draw(IDrawSurface& surface, int w, int h, CSimulationSurface* simulation = nullptr) const;
     // The repaint into an image of w x h on the window background (tests,
-    // screenshots).
+    // screenshots): Draw, then what the viewer adds on top.
     QImage Render(int w, int h) const;
+
+    // Zoom and pan that fit everything drawn (the shown layers; with nothing
+    // drawn, the main file's extent) into the window with a margin.
+    void FitToWindow();
+    // The same for a box in millimetres; false (nothing changes) for a box
+    // that holds no point or a window without a size.
+    bool FitBox(const C2DBox& box);
+    static constexpr float kFitMargin = 0.05f;   // of the window's width and height, on each side
+
+    // The model point (mm) under a window pixel, and the pixel of a model point.
+    C2DPoint PixelToModel(QPointF pixel) const;
+    QPointF ModelToPixel(const C2DPoint& p) const;
+    // Zooms by factor keeping the model point under pixel where it is.
+    void ZoomAbout(QPointF pixel, float factor);
+    // Moves the picture by delta pixels.
+    void PanByPixels(QPointF delta);
+    // One notch of the mouse wheel zooms by this factor.
+    static constexpr float kWheelStep = 1.25f;
 
     // View commands; each re-projects and redraws.
     void PanUp();
@@ -59,6 +80,11 @@ signals:
     // The layers in memory have been drawn completely in simulation mode
     // (or simulation mode was left while they were being drawn).
     void SimulationDrawn();
+    // The pointer is over the model point (x, y) in millimetres, or has left the view.
+    void CursorMoved(float x, float y);
+    void CursorLeft();
+    // The view is on screen for the first time.
+    void FirstShown();
 
 public:
     bool m_bShowAxes = true;
@@ -75,9 +101,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Refresh();
+    // What the viewer adds on top of the picture Draw makes: the machine
+    // origin's axis marker, with the coordinate marker and while something is
+    // displayed, when (0, 0) lies in the window.
+    void DrawOverlay(QPainter& painter, int w, int h) const;
+    void DrawOrigin(IDrawSurface& surface, int w, int h) const;
     bool SimulationWanted() const;
     void StartSimulation();
     void EndSimulation(bool drawnWhole);
@@ -95,4 +132,8 @@ private:
     SimState m_simState = SimState::Stale;
     int m_nSimShown = 0;
     int m_nSimTotal = 0;
+    // Dragging with the left or middle button pans; the last pointer position.
+    bool m_dragging = false;
+    QPointF m_dragFrom;
+    bool m_shownOnce = false;
 };

@@ -612,7 +612,15 @@ bool CCliDataDoc::ReplaceLayer(int n)
         held = CMemoryStream();
         return ok && CopyNextCliLayer(reader, held);
     };
-    const auto writeHeld = [&] { return out.SeekToEnd() && out.Write(held.Bytes().data(), held.Bytes().size()); };
+    // The layers move in the rewritten file: the index follows them.
+    CLayerIndex rewritten = m_index;
+    rewritten.Clear();
+    const auto writeHeld = [&] {
+        if (!out.SeekToEnd())
+            return false;
+        rewritten.Add(out.Tell());
+        return out.Write(held.Bytes().data(), held.Bytes().size());
+    };
     for (int i = 1; ok && i <= m_nLayers; ++i) {
         if (i == n && n == 1) {
             // Layer 1 is dropped; layer 2 takes its place and its own.
@@ -628,7 +636,9 @@ bool CCliDataDoc::ReplaceLayer(int n)
     ClearLayers();
     CloseLayerFile();
     ok = ok && output.Commit();
-    if (!ok)
+    if (ok)
+        m_index = std::move(rewritten);
+    else
         ShowMessage({output.WithCause(Tr(5004)), Tr(5002), MsgIcon::Information, MsgButtons::Ok, "5004"});
     OpenLayerFile();
     return ok;

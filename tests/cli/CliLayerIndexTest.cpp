@@ -186,3 +186,27 @@ TEST(CliLayerIndex, SeekLayerPlacesTheSequentialReading)
 }
 
 } // namespace
+
+namespace {
+
+// Replacing a layer rewrites the file: the index then describes the new file.
+TEST(CliLayerIndex, FollowsTheFileAReplacedLayerRewrites)
+{
+    CScriptedPlatform platform;
+    CTempDir dir;
+    CCli cli;
+    ASSERT_TRUE(cli.Load(Part(6).Save(dir)));
+    ASSERT_TRUE(cli.m_data.OpenLayerFile());
+    ASSERT_TRUE(cli.m_data.ReplaceLayer(3));   // layer 2 written again in its place
+    const std::vector<CLayerPicture> expected = Sequential(cli.m_data);
+    ASSERT_EQ(expected.size(), 6u);
+    EXPECT_EQ(expected[2], expected[1]);
+    for (int n = 1; n <= 6; ++n) {
+        CSlice layer;
+        PromptState prompt = PROMPT_ASK;
+        EXPECT_EQ(Code(cli.m_data.ReadIndexedLayer(n, layer, prompt)), 1) << n;
+        EXPECT_EQ(Picture(layer), expected[static_cast<std::size_t>(n - 1)]) << n;
+    }
+}
+
+} // namespace

@@ -58,7 +58,7 @@ TEST_F(ExportCommand, WritesWithTheChosenOptionsAndOpensTheResult)
     EXPECT_FALSE(f.m_frame->Preview(FileKind::Cli).BarShown());
     EXPECT_FALSE(data.m_bJumpTrack);
     EXPECT_TRUE(f.m_doc.m_bDisplay);
-    EXPECT_EQ(f.m_frame->Title(), "Rapid prototyping" + out);
+    EXPECT_EQ(f.m_frame->Title(), "Rapid prototyping " + out);   // the title's one form for every kind
     // The written layers can be previewed.
     ASSERT_TRUE(f.m_frame->RunCommand(ID_SPF_START));
     f.m_frame->OnTimer(FileKind::Spf);

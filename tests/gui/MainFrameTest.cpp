@@ -233,7 +233,7 @@ TEST_F(FileFlows, ImportSpfLeavesDocumentTitleStatusAndBar)
     EXPECT_TRUE(doc.m_bDisplay);
     EXPECT_EQ(doc.m_nFileKind, FileKind::Spf);
     EXPECT_EQ(doc.m_centre, doc.m_spf.m_data.m_centre);
-    EXPECT_EQ(frame.Title(), "Rapid prototyping" + m_spf);
+    EXPECT_EQ(frame.Title(), "Rapid prototyping " + m_spf);   // the title's one form, as after an SSL or CLI open
     EXPECT_EQ(Panes(frame), (std::vector<std::string>{"Preview SPF file", "", "Total Layer:4", ""}));
     EXPECT_TRUE(frame.Preview(FileKind::Spf).BarShown());
     EXPECT_EQ(frame.Preview(FileKind::Spf).Layer(), doc.m_spf.m_data.m_nFromLayer - 1);
