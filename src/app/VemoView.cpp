@@ -317,17 +317,33 @@ void CVemoView::showEvent(QShowEvent* event)
 
 // ---- fitting, zoom about a point, panning by pixels ----
 
+namespace {
+// The window mapping puts a model value m at pixel (size + trunc(t)) / 2,
+// t = m h / 320, both divisions truncating: a pixel takes the t of two whole
+// numbers a and a + 1, which truncation widens around 0. The middle of the
+// t a pixel takes, for its a.
+double CellMiddle(long a)
+{
+    if (a >= 1)
+        return a + 1.0;   // [a, a + 2)
+    if (a <= -2)
+        return static_cast<double>(a);   // (a - 1, a + 1]
+    return a == 0 ? 0.5 : -0.5;   // (-1, 2) and (-2, 1)
+}
+} // namespace
+
 C2DPoint CVemoView::PixelToModel(QPointF pixel) const
 {
-    // The model point drawn at the centre of the pixel, the inverse of the
-    // window mapping: half a window, then h / 640 pixels per unit of the
+    // The model point drawn in the middle of the pixel: the inverse of the
+    // window mapping, half a window and then h / 640 pixels per unit of the
     // zoomed and offset model.
-    const double h = height(), w = width();
-    if (h <= 0.0 || m_fZoom == 0.0f)
+    const long w = width(), h = height();
+    if (h <= 0 || m_fZoom == 0.0f)
         return {};
-    const double scale = h / 640.0;
-    const double mx = (pixel.x() + 0.5 - w / 2.0) / scale;
-    const double my = (h / 2.0 - (pixel.y() + 0.5)) / scale;
+    const long u = static_cast<long>(std::floor(pixel.x())), v = static_cast<long>(std::floor(pixel.y()));
+    const double unitsPerT = 320.0 / static_cast<double>(h);
+    const double mx = CellMiddle(2 * u - w) * unitsPerT;
+    const double my = CellMiddle(h - 2 * v - 1) * unitsPerT;
     return C2DPoint(static_cast<float>((mx - m_fTransX) / m_fZoom), static_cast<float>((my - m_fTransY) / m_fZoom));
 }
 
