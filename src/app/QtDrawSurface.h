@@ -2,6 +2,7 @@
 #include "platform/DrawSurface.h"
 
 #include <QPen>
+#include <QLineF>
 #include <QPoint>
 #include <vector>
 
@@ -33,7 +34,14 @@ public:
     static QColor ToQColor(Colour colour);
 
 private:
+    // Lines in one pen are drawn together, when the pen or the kind of
+    // drawing changes and when the surface goes: one call for a layer's scan
+    // vectors instead of one per vector.
+    void Flush();
+    void SetPen(const QPen& pen);
+
     QPainter& m_painter;
     std::vector<QPen> m_pens;   // pens replaced by SelectPen, newest last
     QPoint m_current;
+    std::vector<QLineF> m_lines;   // drawn in the painter's pen at the next Flush
 };
