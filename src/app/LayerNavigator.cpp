@@ -43,6 +43,11 @@ bool CLayerNavigator::JumpTo(std::uint32_t n)
         return false;
     m_waiting = false;
     ShowLayer(std::clamp<std::uint32_t>(n, 1, LayerCount()));
+    // A layer that lies wholly outside the window (a part whose layers wander)
+    // is brought into it rather than shown nowhere.
+    C2DBox box;
+    if (m_doc.DrawnBox(m_kind, box) && !m_frame.View().InView(box))
+        m_frame.View().FitToWindow();
     return true;
 }
 

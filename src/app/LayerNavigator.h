@@ -32,7 +32,8 @@ public:
     std::uint32_t Current() const { return m_current; }
     // A file with layers is open and no preview or export runs.
     bool CanJump() const;
-    // Shows layer n (kept to 1..count); false when nothing may jump now.
+    // Shows layer n (kept to 1..count), fitting the view when the layer lies
+    // wholly outside it; false when nothing may jump now.
     bool JumpTo(std::uint32_t n);
     // The layer delta layers from the one shown.
     bool Step(int delta);

@@ -353,6 +353,12 @@ QPointF CVemoView::ModelToPixel(const C2DPoint& p) const
     return QPointF(px.x, px.y);
 }
 
+bool CVemoView::InView(const C2DBox& box) const
+{
+    const QPointF lo = ModelToPixel(box.m_ptMin), hi = ModelToPixel(box.m_ptMax);
+    return hi.x() >= 0 && lo.x() < width() && lo.y() >= 0 && hi.y() < height();
+}
+
 void CVemoView::ZoomAbout(QPointF pixel, float factor)
 {
     ReProjectClient();

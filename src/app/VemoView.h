@@ -40,6 +40,9 @@ public:
     bool FitBox(const C2DBox& box);
     static constexpr float kFitMargin = 0.05f;   // of the window's width and height, on each side
 
+    // True when some of the box (mm) lies in the window.
+    bool InView(const C2DBox& box) const;
+
     // The model point (mm) under a window pixel, and the pixel of a model point.
     C2DPoint PixelToModel(QPointF pixel) const;
     QPointF ModelToPixel(const C2DPoint& p) const;

@@ -288,6 +288,24 @@ TEST_F(Viewer, AJumpMovesAPausedPreview)
     EXPECT_TRUE(f.Frame().CommandState(ID_REPLACE_LAYER).enabled);   // the current layer is the one shown
 }
 
+// A part whose layers lie far apart: a jumped-to layer outside the window is brought into it.
+TEST_F(Viewer, AJumpToALayerOutsideTheWindowFitsIt)
+{
+    CCliBytes b = CCliBytes::Binary("1.0", 3);
+    b.LayerLong(0.1f).Square(1, 0, 0, 10);
+    b.LayerLong(0.2f).Square(1, 2, 2, 6);
+    b.LayerLong(0.3f).Square(1, 500, 400, 10);
+    f.Open(ID_OPEN_CLI, b.Save(m_dir));
+    const float zoom = f.View().m_fZoom;
+    ASSERT_TRUE(f.Navigator().JumpTo(2));   // in the window: zoom and pan stay
+    EXPECT_EQ(f.View().m_fZoom, zoom);
+    ASSERT_TRUE(f.Navigator().JumpTo(3));
+    C2DBox box;
+    ASSERT_TRUE(f.m_doc.DrawnBox(FileKind::Cli, box));
+    EXPECT_TRUE(f.View().InView(box));
+    ExpectFitted(f, FileKind::Cli);
+}
+
 TEST_F(Viewer, CursorReadoutAndOriginMarker)
 {
     f.Open(ID_OPEN_CLI, WriteStepCli(m_dir, "part.cli", 2, -10.0f, -5.0f));
