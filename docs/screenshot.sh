@@ -1,7 +1,8 @@
 #!/bin/bash
 # Takes the README screenshot of the desktop application under Xvfb: opens the
-# sample part from the command line, answers No to the verify question, zooms
-# in four steps and runs the CLI preview for a few seconds.
+# sample part from the command line (its first layer shows fitted to the
+# window), answers No to the verify question and runs the CLI preview for a
+# few seconds.
 # Usage: docs/screenshot.sh en|zh OUT.png [seconds] [startX] [pauseX]
 # (button positions of the English bar; the Chinese bar has its start button at 362, pause at 387).
 # Needs Xvfb, xdotool and ImageMagick; run from the repository root after a build with -DVEMO_BUILD_APP=ON
@@ -16,7 +17,6 @@ APID=$!
 sleep 3
 xdotool key Escape      # the verify question: No
 sleep 1
-for i in 1 2 3 4; do xdotool mousemove 131 34 click 1; sleep 0.3; done
 xdotool mousemove ${4:-394} 34 click 1   # start the CLI preview
 sleep ${3:-5}
 xdotool mousemove ${5:-419} 34 click 1   # pause
