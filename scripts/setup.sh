@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev qt6-charts-dev libgl-dev
   libcli11-dev libcairo2-dev nlohmann-json3-dev libpolyclipping-dev
-  fonts-noto-cjk xvfb xauth imagemagick
+  fonts-noto-cjk xvfb xauth imagemagick xdotool
   locales ccache
 )
 missing=()
