@@ -164,8 +164,16 @@ void CLayerNavigator::ReadShown(std::uint32_t n)
     }
 }
 
+bool CLayerNavigator::KindOpen(FileKind kind) const
+{
+    return (kind == FileKind::Ssl && m_doc.m_ssl.m_bOpen) || (kind == FileKind::Cli && m_doc.m_cli.m_bOpen) ||
+           (kind == FileKind::Spf && m_doc.m_spf.m_bOpen);
+}
+
 void CLayerNavigator::FileOpened(FileKind kind)
 {
+    if (!KindOpen(kind))
+        return;   // nothing was opened (an export that wrote nothing): what is shown stays
     m_kind = kind;
     m_current = 0;
     m_waiting = false;
@@ -206,9 +214,7 @@ void CLayerNavigator::ViewShown()
 
 void CLayerNavigator::FilesChanged()
 {
-    const bool open = (m_kind == FileKind::Ssl && m_doc.m_ssl.m_bOpen) || (m_kind == FileKind::Cli && m_doc.m_cli.m_bOpen) ||
-                      (m_kind == FileKind::Spf && m_doc.m_spf.m_bOpen);
-    if (open || m_kind == FileKind::None)
+    if (m_kind == FileKind::None || KindOpen(m_kind))
         return;
     m_kind = FileKind::None;
     m_current = 0;

@@ -40,6 +40,7 @@ public:
 
     // A main file of kind was opened: its first layer is shown, fitted to the
     // window; when the window is not on screen yet, that waits until it is.
+    // Nothing changes when no file of kind is open after all.
     void FileOpened(FileKind kind);
     // The main files changed (one was closed): a navigated file that is no
     // longer open is dropped.
@@ -66,6 +67,7 @@ signals:
 
 private:
     bool AnyPreviewRunning() const;
+    bool KindOpen(FileKind kind) const;
     void ShowLayer(std::uint32_t n);
     // The file's paused preview moves to layer n; false when it is not paused
     // on a layer of the file or n lies outside its layers.

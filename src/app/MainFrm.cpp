@@ -299,13 +299,8 @@ void CMainFrame::CreateViewer()
     m_infoDock = new CLayerInfoDock(*m_navigator, this);
     m_legendDock = new CLegendDock(m_doc, this);
     m_viewMenu->addSeparator();
-    for (QDockWidget* dock : std::initializer_list<QDockWidget*>{m_navigatorDock, m_infoDock, m_legendDock}) {
-        dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                          QDockWidget::DockWidgetFloatable);
-        addDockWidget(Qt::RightDockWidgetArea, dock);
-        m_viewMenu->addAction(dock->toggleViewAction());
-    }
+    for (QDockWidget* dock : std::initializer_list<QDockWidget*>{m_navigatorDock, m_infoDock, m_legendDock})
+        AddViewerDock(dock);
     splitDockWidget(m_navigatorDock, m_infoDock, Qt::Horizontal);
     splitDockWidget(m_infoDock, m_legendDock, Qt::Vertical);
 
@@ -320,6 +315,14 @@ void CMainFrame::CreateViewer()
     connect(m_view, &CVemoView::FirstShown, m_navigator, &CLayerNavigator::ViewShown, Qt::QueuedConnection);
     connect(m_navigator, &CLayerNavigator::Changed, this, &CMainFrame::UpdateCommandUi);
     setAcceptDrops(true);
+}
+
+void CMainFrame::AddViewerDock(QDockWidget* dock, Qt::DockWidgetArea area)
+{
+    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(area, dock);
+    m_viewMenu->addAction(dock->toggleViewAction());
 }
 
 void CMainFrame::ShowCursorAt(float x, float y)

@@ -26,6 +26,7 @@ class CVemoDoc;
 class CVemoView;
 class IAppDialogs;
 class QAction;
+class QDockWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
@@ -61,6 +62,9 @@ public:
     QToolBar* ViewerBar() const { return m_wndViewerBar; }
     // The cursor position pane: "X .. Y .. mm" while the pointer is over the view.
     std::string CursorText() const;
+    // Puts a dock beside the view, closable, with its switch in the View menu
+    // (the viewer's docks; further windows of the same kind go the same way).
+    void AddViewerDock(QDockWidget* dock, Qt::DockWidgetArea area = Qt::RightDockWidgetArea);
 
     // ---- commands ----
     // Runs a command as the menus, tool bars and accelerators do; false when
