@@ -103,8 +103,7 @@ TEST(CliLayerIndex, EveryLayerByNumberIsTheLayerTheSequentialReadingGives)
         const std::vector<CLayerPicture> expected = Sequential(cli.m_data);
         ASSERT_EQ(static_cast<int>(expected.size()), cli.m_data.m_nLayers) << c.name;
         ASSERT_EQ(cli.m_data.m_index.Layers(), cli.m_data.m_nLayers) << c.name;
-        if (c.maxEntries < 5)
-            EXPECT_GT(cli.m_data.m_index.Stride(), 1) << c.name;
+        EXPECT_EQ(cli.m_data.m_index.Stride() > 1, c.maxEntries < 5) << c.name;
         // Backwards, so no layer is reached by simply reading on.
         for (int n = cli.m_data.m_nLayers; n >= 1; --n) {
             CSlice layer;

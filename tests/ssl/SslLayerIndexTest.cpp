@@ -88,8 +88,9 @@ TEST(SslLayerIndex, EveryLayerByNumberIsTheLayerTheSequentialReadingGives)
             CSlice layer;
             const int r = Code(doc.ReadIndexedLayer(n, layer, prompt));
             EXPECT_EQ(r, results[static_cast<std::size_t>(n - 1)]) << maxEntries << " " << n;
-            if (r == 1)
+            if (r == 1) {
                 EXPECT_EQ(Picture(layer), expected[static_cast<std::size_t>(n - 1)]) << maxEntries << " " << n;
+            }
         }
         EXPECT_EQ(results[4], 0);   // the layer without a usable contour reads as such
         EXPECT_FALSE(doc.m_bReading);
