@@ -356,7 +356,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
     const std::string path = urls.front().toLocalFile().toStdString();
     QTimer::singleShot(0, this, [this, path] {
         if (CommandState(ID_OPEN_ANY).enabled)
-            m_files->OpenPath(path);
+            RunGuarded([this, &path] { m_files->OpenPath(path); });
     });
 }
 

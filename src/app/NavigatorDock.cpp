@@ -1,6 +1,7 @@
 #include "app/NavigatorDock.h"
 
 #include "app/LayerNavigator.h"
+#include "app/MemoryGuard.h"
 #include "platform/Texts.h"
 
 #include <QLabel>
@@ -56,7 +57,9 @@ void CNavigatorDock::Jump(int layer)
 {
     if (m_updating || layer < 1)
         return;
-    if (!m_navigator.JumpTo(static_cast<std::uint32_t>(layer)))
+    bool jumped = false;
+    RunGuarded([&] { jumped = m_navigator.JumpTo(static_cast<std::uint32_t>(layer)); });
+    if (!jumped)
         Refresh();   // nothing may jump now: back to the layer shown
 }
 

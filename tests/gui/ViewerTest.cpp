@@ -71,7 +71,7 @@ TEST_F(Viewer, EveryOpeningShowsTheFirstLayerFitted)
         EXPECT_EQ(f.Navigator().Kind(), c.kind);
         EXPECT_EQ(f.Navigator().Current(), c.first);
         // The first layer is shown in place of the layers in memory, which the
-        // described rules look at: they stay as an opening leaves them.
+        // enable rules look at: they stay as an opening leaves them.
         EXPECT_TRUE(f.m_doc.m_shown.Active());
         EXPECT_TRUE(f.m_doc.m_cli.m_data.m_layers.empty() && f.m_doc.m_ssl.m_data.m_layers.empty() &&
                     f.m_doc.m_spf.m_data.m_planes.empty());
@@ -274,7 +274,7 @@ TEST_F(Viewer, AJumpMovesAPausedPreview)
     EXPECT_EQ(f.Frame().Preview(FileKind::Cli).Layer(), 3u);
     EXPECT_EQ(heights(), (std::vector<float>{0.3f, 0.3f}));
     EXPECT_EQ(f.Frame().PaneText(3), "Current Layer:3");
-    ASSERT_TRUE(f.Frame().RunCommand(ID_CLI_NEXT));   // the described Next reads on from there
+    ASSERT_TRUE(f.Frame().RunCommand(ID_CLI_NEXT));   // the preview's Next reads on from there
     QApplication::processEvents();
     EXPECT_EQ(f.Frame().Preview(FileKind::Cli).Layer(), 4u);
     EXPECT_EQ(heights(), (std::vector<float>{0.4f, 0.4f}));
