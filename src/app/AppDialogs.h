@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ExportPart.h"
 #include "job/ExportOptions.h"
 #include "platform/DrawSurface.h"
 
@@ -19,8 +20,11 @@ public:
     virtual std::string PromptSavePath(const std::string& defaultExt, const std::string& filter,
                                        const std::string& initialName, bool confirmOverwrite) = 0;
     // The export options dialog, started from options; true on OK with the
-    // options chosen.
-    virtual bool AskExportOptions(CExportOptions& options) = 0;
+    // options chosen. part is the open part, which its preview and build
+    // estimate read.
+    virtual bool AskExportOptions(CExportOptions& options, const CExportPart& part) = 0;
+    // The Build Estimate window of a machine file.
+    virtual void ShowBuildEstimate(const std::string& spfPath) = 0;
     // True when the user wants the file verified.
     virtual bool AskVerify() = 0;
 

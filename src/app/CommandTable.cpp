@@ -1,5 +1,6 @@
 #include "app/CommandTable.h"
 
+#include "app/AppDialogs.h"
 #include "app/EditingTools.h"
 #include "app/ExportFlow.h"
 #include "app/FileFlows.h"
@@ -133,6 +134,7 @@ const CCommand kCommands[] = {
     {ID_DELAY_TIME, Busy, nullptr, [](F& f) { f.Settings().DelayTime(); }},
     {ID_SPF_RANGE, SpfOpenNotBusy, nullptr, [](F& f) { f.Settings().SpfRange(); }},
     {ID_CREATE_SAMPLE, Always, nullptr, [](F& f) { f.Tools().CreateSample(); }},
+    {ID_BUILD_ESTIMATE, SpfOpenNotBusy, nullptr, [](F& f) { f.Dialogs().ShowBuildEstimate(f.Doc().m_spf.m_strFileName); }},
     // Help
     {ID_HELP_INDEX, Never, nullptr, nullptr},
     {ID_APP_ABOUT, Always, nullptr, [](F& f) { f.ShowAbout(); }},

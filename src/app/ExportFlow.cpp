@@ -64,7 +64,7 @@ void CExportFlow::Run(bool cliHatchMode)
     options.hasContourFiles = !m_doc.m_sslContours.empty() || !m_doc.m_cliContours.empty();
     options.cliHatches = cliHatchMode;
     // CLI-hatch mode asks nothing: the file's own hatches are written.
-    if (cliHatchMode || m_dialogs.AskExportOptions(options)) {
+    if (cliHatchMode || m_dialogs.AskExportOptions(options, CExportPart::Of(m_doc, m_frame.m_nTopologyReply))) {
         options.cliHatches = cliHatchMode;
         m_doc.m_spf.m_strFileName = path;
         m_doc.m_bDisplay = false;

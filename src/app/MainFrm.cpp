@@ -232,6 +232,8 @@ void CMainFrame::CreateMenus()
     tool->addSeparator();
     add(tool, ID_SPF_RANGE);
     add(tool, ID_CREATE_SAMPLE);
+    tool->addSeparator();
+    add(tool, ID_BUILD_ESTIMATE);
 
     QMenu* help = bar->addMenu(Q(Tr("Menu.Help")));
     add(help, ID_HELP_INDEX);

@@ -1,6 +1,7 @@
 #include "app/QtAppDialogs.h"
 
 #include "app/BedSizeDlg.h"
+#include "app/BuildEstimateDlg.h"
 #include "app/CheckFileFormatDlg.h"
 #include "app/SpfOutPutFormat.h"
 #include "app/SpfSetView.h"
@@ -145,11 +146,13 @@ std::string CQtAppDialogs::PromptSavePath(const std::string& defaultExt, const s
     return Chosen(dialog);
 }
 
-bool CQtAppDialogs::AskExportOptions(CExportOptions& options)
+bool CQtAppDialogs::AskExportOptions(CExportOptions& options, const CExportPart& part)
 {
-    CSpfOutPutFormat dialog(options.hasContourFiles, m_owner);
+    CSpfOutPutFormat dialog(options.hasContourFiles, part, m_owner);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     options = dialog.Options();
     return true;
 }
+
+void CQtAppDialogs::ShowBuildEstimate(const std::string& spfPath) { CBuildEstimateDlg::ShowForSpf(spfPath, m_owner); }

@@ -14,7 +14,8 @@ public:
     bool AskVerify() override;
     std::string PromptSavePath(const std::string& defaultExt, const std::string& filter,
                                const std::string& initialName, bool confirmOverwrite) override;
-    bool AskExportOptions(CExportOptions& options) override;
+    bool AskExportOptions(CExportOptions& options, const CExportPart& part) override;
+    void ShowBuildEstimate(const std::string& spfPath) override;
     bool AskZoomStep(float& step) override;
     bool AskDelay(std::uint32_t& ms) override;
     bool AskBlank(float& x, float& y, float& length, float& width) override;

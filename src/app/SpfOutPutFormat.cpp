@@ -1,6 +1,9 @@
 #include "app/SpfOutPutFormat.h"
 
+#include "app/BuildEstimateDlg.h"
 #include "app/DialogFields.h"
+#include "app/ScanStrategyPanel.h"
+#include "app/StrategyPreview.h"
 #include "platform/Texts.h"
 
 #include <QButtonGroup>
@@ -19,10 +22,15 @@ QString T(const char* key) { return QString::fromStdString(Tr(key)); }
 } // namespace
 
 CSpfOutPutFormat::CSpfOutPutFormat(bool hasContourFiles, QWidget* parent)
-    : QDialog(parent), m_hasContourFiles(hasContourFiles)
+    : CSpfOutPutFormat(hasContourFiles, CExportPart{}, parent)
+{
+}
+
+CSpfOutPutFormat::CSpfOutPutFormat(bool hasContourFiles, const CExportPart& part, QWidget* parent)
+    : QDialog(parent), m_part(part), m_hasContourFiles(hasContourFiles)
 {
     setWindowTitle(T("ExportCaption"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout;   // the classic options, in the first column
 
     auto* paths = new QGroupBox(T("ExportPathsGroup"), this);
     auto* pathsLayout = new QVBoxLayout(paths);
@@ -78,13 +86,39 @@ CSpfOutPutFormat::CSpfOutPutFormat(bool hasContourFiles, QWidget* parent)
     }
     m_strategy[m_pathStrategy - 1]->setChecked(true);
     layout->addWidget(optimise);
+    layout->addStretch(1);
+
+    // The scan strategy in the second column, the preview of a layer in the third.
+    m_strategyPanel = new CScanStrategyPanel(this);
+    auto* previewBox = new QGroupBox(T("PreviewGroup"), this);
+    auto* previewLayout = new QVBoxLayout(previewBox);
+    m_preview = new CStrategyPreview(m_part, previewBox);
+    previewLayout->addWidget(m_preview);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(layout);
+    columns->addWidget(m_strategyPanel);
+    columns->addWidget(previewBox, 1);
+    auto* dialogLayout = new QVBoxLayout(this);
+    dialogLayout->addLayout(columns, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(T("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(T("Cancel"));
+    m_estimate = buttons->addButton(T("ExportEstimate"), QDialogButtonBox::ActionRole);
+    m_estimate->setEnabled(!m_part.Empty());
     connect(buttons, &QDialogButtonBox::accepted, this, &CSpfOutPutFormat::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    connect(m_estimate, &QPushButton::clicked, this, &CSpfOutPutFormat::Estimate);
+    dialogLayout->addWidget(buttons);
+
+    // The preview follows every field that changes the hatching.
+    connect(m_strategyPanel, &CScanStrategyPanel::Changed, this, &CSpfOutPutFormat::UpdatePreview);
+    connect(m_space, &QLineEdit::textChanged, this, &CSpfOutPutFormat::UpdatePreview);
+    connect(m_connect, &QCheckBox::toggled, this, &CSpfOutPutFormat::UpdatePreview);
+    connect(orientGroup, &QButtonGroup::idToggled, this, &CSpfOutPutFormat::UpdatePreview);
+    for (QRadioButton* button : m_strategy)
+        connect(button, &QRadioButton::clicked, this, &CSpfOutPutFormat::UpdatePreview);
+    UpdatePreview();
 }
 
 void CSpfOutPutFormat::accept()
@@ -95,6 +129,10 @@ void CSpfOutPutFormat::accept()
         RefuseField(m_space, *bad);
         return;
     }
+    CScanStrategy strategy;
+    if (!m_strategyPanel->Take(strategy))
+        return;
+    m_scanStrategy = strategy;
     m_hatchSpace = space;
     m_connectHatches = m_connect->isChecked() ? 1 : 0;
     for (int i = 0; i < 3; ++i) {
@@ -115,5 +153,53 @@ CExportOptions CSpfOutPutFormat::Options() const
     options.orientation = m_orientation;
     options.hatchSpace = m_hatchSpace;
     options.connectHatches = m_connectHatches;
+    options.strategy = m_scanStrategy;
     return options;
+}
+
+// ---- scan strategy, preview and estimate ----
+
+CExportOptions CSpfOutPutFormat::CurrentOptions(std::string& refusal) const
+{
+    CExportOptions options = Options();
+    refusal.clear();
+    float space = 0.0f;
+    if (auto bad = CheckFloatField(m_space->text().toStdString(), CExportOptions::kMinHatchSpace,
+                                   CExportOptions::kMaxHatchSpace, space))
+        refusal = *bad;
+    else
+        options.hatchSpace = space;
+    options.connectHatches = m_connect->isChecked() ? 1 : 0;
+    for (int i = 0; i < 3; ++i)
+        if (m_orient[i]->isChecked())
+            options.orientation = i;
+    const CScanStrategyPanel::CReading strategy = m_strategyPanel->Read();
+    if (refusal.empty())
+        refusal = strategy.refusal;
+    if (strategy.Ok())
+        options.strategy = strategy.strategy;
+    return options;
+}
+
+void CSpfOutPutFormat::UpdatePreview()
+{
+    std::string refusal;
+    const CExportOptions options = CurrentOptions(refusal);
+    m_preview->SetOptions(options, refusal);
+}
+
+void CSpfOutPutFormat::Estimate()
+{
+    float space = 0.0f;
+    if (auto bad = CheckFloatField(m_space->text().toStdString(), CExportOptions::kMinHatchSpace,
+                                   CExportOptions::kMaxHatchSpace, space)) {
+        RefuseField(m_space, *bad);
+        return;
+    }
+    CScanStrategy strategy;
+    if (!m_strategyPanel->Take(strategy))
+        return;
+    std::string refusal;
+    const CExportOptions options = CurrentOptions(refusal);
+    CBuildEstimateDlg::ShowForPart(m_part, options, this);
 }

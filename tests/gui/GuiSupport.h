@@ -48,18 +48,22 @@ public:
         m_savePaths.pop_front();
         return path;
     }
-    bool AskExportOptions(CExportOptions& options) override
+    bool AskExportOptions(CExportOptions& options, const CExportPart& part) override
     {
         m_optionsShown.push_back(options);
+        m_partsShown.push_back(part);
         if (!m_options)
             return false;
         options = *m_options;
         return true;
     }
+    void ShowBuildEstimate(const std::string& spfPath) override { m_estimatesShown.push_back(spfPath); }
     std::deque<std::string> m_savePaths;
     std::vector<std::string> m_saveAsked;
     std::optional<CExportOptions> m_options;
     std::vector<CExportOptions> m_optionsShown;
+    std::vector<CExportPart> m_partsShown;        // the part each options dialog was given
+    std::vector<std::string> m_estimatesShown;    // the machine file of each Build Estimate window
 
     // Settings dialogs: an unset answer is Cancel.
     bool AskZoomStep(float& step) override { return Give(m_zoomStep, step); }
