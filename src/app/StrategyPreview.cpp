@@ -2,6 +2,7 @@
 
 #include "app/PartLayerReader.h"
 #include "app/QtDrawSurface.h"
+#include "geometry/Tolerance.h"
 #include "layer/Slice.h"
 #include "platform/Texts.h"
 #include "scan/Scan.h"
@@ -11,7 +12,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -72,6 +75,7 @@ CStrategyPreview::CStrategyPreview(const CExportPart& part, QWidget* parent)
     : QWidget(parent), m_part(part), m_reader(std::make_unique<CPartLayerReader>(part))
 {
     setMinimumSize(360, 360);
+    setToolTip(T("PreviewHint"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
@@ -174,24 +178,71 @@ std::size_t CStrategyPreview::HatchVectors() const
     return n;
 }
 
+C2DBox CStrategyPreview::ViewBox() const
+{
+    return m_part.box.IsEmpty() ? SliceBox(m_reader->Slices()) : m_part.box;
+}
+
+bool CStrategyPreview::Mapping(int w, int h, CMapping& m) const
+{
+    const C2DBox box = ViewBox();
+    if (box.IsEmpty() || w <= 0 || h <= 0)
+        return false;
+    m.zoom = static_cast<float>(FitZoom(box, w, h) * m_scale);
+    const float cx = m_centred ? m_centre.m_x : 0.5f * (box.m_ptMin.m_x + box.m_ptMax.m_x);
+    const float cy = m_centred ? m_centre.m_y : 0.5f * (box.m_ptMin.m_y + box.m_ptMax.m_y);
+    m.ox = -cx * m.zoom;
+    m.oy = -cy * m.zoom;
+    return std::isfinite(m.zoom) && std::isfinite(m.ox) && std::isfinite(m.oy);
+}
+
+C2DPoint CStrategyPreview::ModelAt(const CMapping& m, int x, int y, int w, int h) const
+{
+    // ToScreen inverted: x = (w + mx h / 320) / 2, y = (h - my h / 320) / 2.
+    const double mx = (2.0 * x - w) * SCREEN_BASE / h;
+    const double my = (h - 2.0 * y) * SCREEN_BASE / h;
+    return C2DPoint(static_cast<float>((mx - m.ox) / m.zoom), static_cast<float>((my - m.oy) / m.zoom));
+}
+
+void CStrategyPreview::ZoomAt(int x, int y, int w, int h, double factor)
+{
+    CMapping before;
+    if (!Mapping(w, h, before) || !(factor > 0.0))
+        return;
+    const C2DPoint p = ModelAt(before, x, y, w, h);
+    m_scale = std::clamp(m_scale * factor, 1.0 / 8.0, 4096.0);
+    // The point stays under the pixel: move the centre by how far it went.
+    CMapping after;
+    if (!Mapping(w, h, after))
+        return;
+    const C2DPoint q = ModelAt(after, x, y, w, h);
+    const C2DBox box = ViewBox();
+    const float cx = m_centred ? m_centre.m_x : 0.5f * (box.m_ptMin.m_x + box.m_ptMax.m_x);
+    const float cy = m_centred ? m_centre.m_y : 0.5f * (box.m_ptMin.m_y + box.m_ptMax.m_y);
+    m_centre = C2DPoint(cx + p.m_x - q.m_x, cy + p.m_y - q.m_y);
+    m_centred = true;
+    update();
+}
+
+void CStrategyPreview::ResetView()
+{
+    m_scale = 1.0;
+    m_centred = false;
+    update();
+}
+
 void CStrategyPreview::Draw(IDrawSurface& surface, int w, int h) const
 {
-    if (m_part.Empty() || !m_layerRead)
+    CMapping m;
+    if (m_part.Empty() || !m_layerRead || !Mapping(w, h, m))
         return;
-    const std::vector<CSlice*> slices = m_reader->Slices();
-    const C2DBox box = m_part.box.IsEmpty() ? SliceBox(slices) : m_part.box;
-    if (box.IsEmpty())
-        return;
-    const float zoom = FitZoom(box, w, h);
-    const float cx = 0.5f * (box.m_ptMin.m_x + box.m_ptMax.m_x), cy = 0.5f * (box.m_ptMin.m_y + box.m_ptMax.m_y);
-    const float ox = -cx * zoom, oy = -cy * zoom;
-    for (const CSlice* slice : slices)
-        slice->DrawContours(surface, w, h, kContourColour, zoom, ox, oy);
+    for (const CSlice* slice : m_reader->Slices())
+        slice->DrawContours(surface, w, h, kContourColour, m.zoom, m.ox, m.oy);
     if (m_strategyShown) {
-        m_strategy.Draw(surface, w, h, kHatchColour, kScanColour, 0, zoom, ox, oy);
+        m_strategy.Draw(surface, w, h, kHatchColour, kScanColour, 0, m.zoom, m.ox, m.oy);
     } else {
         for (const CScanPlane& plane : m_classic)
-            plane.DrawPaths(0, surface, w, h, kHatchColour, 0, zoom, ox, oy);
+            plane.DrawPaths(0, surface, w, h, kHatchColour, 0, m.zoom, m.ox, m.oy);
     }
 }
 
@@ -216,3 +267,41 @@ void CStrategyPreview::paintEvent(QPaintEvent*)
     CQtDrawSurface surface(painter);
     Draw(surface, canvas.width(), canvas.height());
 }
+
+void CStrategyPreview::wheelEvent(QWheelEvent* event)
+{
+    const QRect canvas = Canvas();
+    const QPoint at = event->position().toPoint() - canvas.topLeft();
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0.0 && canvas.contains(event->position().toPoint()))
+        ZoomAt(at.x(), at.y(), canvas.width(), canvas.height(), std::pow(1.25, steps));
+    event->accept();
+}
+
+void CStrategyPreview::mousePressEvent(QMouseEvent* event)
+{
+    m_dragFrom = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void CStrategyPreview::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QRect canvas = Canvas();
+    CMapping m;
+    if (!Mapping(canvas.width(), canvas.height(), m))
+        return;
+    const QPoint to = event->position().toPoint();
+    const C2DPoint a = ModelAt(m, m_dragFrom.x(), m_dragFrom.y(), canvas.width(), canvas.height());
+    const C2DPoint b = ModelAt(m, to.x(), to.y(), canvas.width(), canvas.height());
+    const C2DBox box = ViewBox();
+    const float cx = m_centred ? m_centre.m_x : 0.5f * (box.m_ptMin.m_x + box.m_ptMax.m_x);
+    const float cy = m_centred ? m_centre.m_y : 0.5f * (box.m_ptMin.m_y + box.m_ptMax.m_y);
+    m_centre = C2DPoint(cx - (b.m_x - a.m_x), cy - (b.m_y - a.m_y));
+    m_centred = true;
+    m_dragFrom = to;
+    update();
+}
+
+void CStrategyPreview::mouseDoubleClickEvent(QMouseEvent*) { ResetView(); }

@@ -20,7 +20,8 @@ class QSpinBox;
 // options of the moment (the strategy hatcher when a strategy is set, the
 // classic sweep and planner otherwise), drawn through the core's drawing
 // operations. The layer is read when it is chosen, hatched again when the
-// options change, and drawn fitted to the part's extent.
+// options change, and drawn fitted to the part's extent; the wheel zooms
+// about the pointer, dragging moves the picture, a double click fits it again.
 //
 // The classic sweep carries the order of its lines from one layer to the
 // next; a layer previewed on its own starts that order afresh, so the
@@ -48,16 +49,34 @@ public:
     std::size_t HatchVectors() const;
     std::size_t ContourScans() const { return m_strategy.m_contours.size(); }
 
-    static constexpr Colour kContourColour = MakeRgb(96, 96, 96);
-    static constexpr Colour kHatchColour = MakeRgb(0, 0, 255);
+    // Zooms by factor about a pixel of the picture (w x h), which keeps the
+    // point of the part under it; ResetView fits the part again.
+    void ZoomAt(int x, int y, int w, int h, double factor);
+    void ResetView();
+    double ViewScale() const { return m_scale; }
+
+    static constexpr Colour kContourColour = MakeRgb(0, 0, 0);
+    static constexpr Colour kHatchColour = MakeRgb(40, 90, 220);
     static constexpr Colour kScanColour = MakeRgb(220, 0, 120);
 
     QSpinBox* m_layerBox;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The view's mapping for a picture of w x h: zoom and the two offsets.
+    struct CMapping {
+        float zoom = 1.0f, ox = 0.0f, oy = 0.0f;
+    };
+    bool Mapping(int w, int h, CMapping& m) const;
+    // The part's point under pixel (x, y) of a picture of w x h.
+    C2DPoint ModelAt(const CMapping& m, int x, int y, int w, int h) const;
+    C2DBox ViewBox() const;
     void Rehatch();
     // The picture's area below the layer chooser.
     QRect Canvas() const;
@@ -73,4 +92,8 @@ private:
     std::vector<CScanPlane> m_classic;
     std::string m_note;
     QLabel* m_noteLabel;
+    double m_scale = 1.0;                // zoom over the fitted picture
+    bool m_centred = false;              // m_centre set by zoom or drag, else the box centre
+    C2DPoint m_centre;
+    QPoint m_dragFrom;
 };
