@@ -5,7 +5,9 @@
 #                                shown at once, fitted to the window
 #   docs/vemo-navigator.png      the sample part on layer 150, chosen in the layer navigator, with
 #                                the layer information, the legend and the cursor position
-#   docs/vemo-export-dialog.png  File > Export SPF File: the scan options, hatch space 1 mm
+#   docs/vemo-export-dialog.png  File > Export SPF File: the scan options with 5 mm islands and two
+#                                contour scans, hatch space 0.5 mm, and the preview of the first layer
+#   docs/vemo-build-estimate.png Tool > Build Estimate... of the written SPF file
 #   docs/vemo-preview.png        the written SPF file previewed in simulation mode
 #   docs/vemo-detail.png         the test sample's ring (Tool > Create a sample), layer 50 zoomed
 #                                into with the mouse wheel: the scan vectors drawn antialiased
@@ -67,14 +69,27 @@ xdotool mousemove 87 119 click 1      # Export SPF File
 sleep 1.5
 xdotool key Return                    # save as plate.spf beside the part
 sleep 1.5
-xdotool mousemove 690 174 click --repeat 3 1
-xdotool key ctrl+a
-xdotool type "1.0"                    # hatch space
+set_field() {                         # a field of the export options: x, y, value
+  xdotool mousemove $1 $2 click --repeat 3 1
+  xdotool key ctrl+a
+  xdotool type "$3"
+  xdotool key Tab
+}
+set_field 350 137 "0.5"               # hatch space
+set_field 646 338 "5"                 # island size: a chessboard of 5 mm islands
+set_field 646 438 "2"                 # two contour scans
 xdotool mousemove 900 700
-sleep 0.5
+sleep 1
 import -window root "$DOCS"/vemo-export-dialog.png
-xdotool mousemove 637 572 click 1     # OK: the export runs, the SPF file opens fitted
+xdotool mousemove 863 610 click 1     # OK: the export runs, the SPF file opens fitted
 sleep 3
+xdotool mousemove 272 8 click 1       # Tool
+sleep 1
+xdotool mousemove 326 143 click 1     # Build Estimate...: the written file read layer by layer
+sleep 4
+import -window root "$DOCS"/vemo-build-estimate.png
+xdotool mousemove 1028 656 click 1    # Close
+sleep 0.5
 xdotool mousemove 206 8 click 1       # Preview
 sleep 1
 xdotool mousemove 250 119 click 1     # Simulation Mode
