@@ -339,3 +339,44 @@ TEST_F(StrategyPreview, ExportWithAStrategyWritesWhatTheCoreExportWrites)
 }
 
 } // namespace
+
+// The drawn contour vertex nearest to the picture's bottom-left corner.
+std::pair<int, int> LowerLeftContourVertex(const CStrategyPreview& preview)
+{
+    CRecordingSurface surface;
+    preview.Draw(surface, 600, 600);
+    std::optional<std::pair<int, int>> best;
+    for (const CRecordingSurface::Op& op : surface.m_ops)
+        if ((op.kind == CRecordingSurface::Op::Line || op.kind == CRecordingSurface::Op::Move) &&
+            op.colour == CStrategyPreview::kContourColour && (!best || op.a - op.b < best->first - best->second))
+            best = std::make_pair(op.a, op.b);
+    EXPECT_TRUE(best.has_value());
+    return best.value_or(std::make_pair(-1, -1));
+}
+
+TEST_F(StrategyPreview, WheelZoomKeepsThePointUnderThePointerAndDoubleClickFitsAgain)
+{
+    CSpfOutPutFormat dialog(false, m_part);
+    CStrategyPreview& preview = *dialog.m_preview;
+    const auto [x, y] = LowerLeftContourVertex(preview);
+    ASSERT_GT(x, 0);
+    ASSERT_GT(y, 0);
+
+    preview.ZoomAt(x, y, 600, 600, 2.0);
+    EXPECT_EQ(preview.ViewScale(), 2.0);
+    const auto [zx, zy] = LowerLeftContourVertex(preview);
+    EXPECT_NEAR(zx, x, 1);
+    EXPECT_NEAR(zy, y, 1);
+    // Zoomed about the corner, the square grows away from it.
+    CRecordingSurface zoomed;
+    preview.Draw(zoomed, 600, 600);
+    int right = 0;
+    for (const CRecordingSurface::Op& op : zoomed.m_ops)
+        if (op.kind == CRecordingSurface::Op::Line && op.colour == CStrategyPreview::kContourColour)
+            right = std::max(right, op.a);
+    EXPECT_GT(right - x, 500);
+
+    preview.ResetView();
+    EXPECT_EQ(preview.ViewScale(), 1.0);
+    EXPECT_EQ(LowerLeftContourVertex(preview), std::make_pair(x, y));
+}
