@@ -324,17 +324,17 @@ void CStatsPlot::Layout(const ScanStatsReport& report)
     m_xMax = zMax;
 
     using Value = double (*)(const LayerScanStats&);
-    struct SeriesSpec {
+    struct SeriesDef {
         const char* key;
         std::uint32_t rgb;
         Value value;
     };
-    struct PanelSpec {
+    struct PanelDef {
         const char* heading;
         const char* yLabel;
-        std::vector<SeriesSpec> series;
+        std::vector<SeriesDef> series;
     };
-    std::vector<PanelSpec> specs = {
+    std::vector<PanelDef> panelDefs = {
         {"StatsPlotTimePanel", "StatsPlotTimeAxis",
          {{"StatsSeriesTime", kTimeColour, [](const LayerScanStats& l) { return l.seconds; }}}},
         {"StatsPlotLaserPanel", "StatsPlotLengthAxis",
@@ -344,12 +344,12 @@ void CStatsPlot::Layout(const ScanStatsReport& report)
     };
     // The contour part of the laser-on length, when contours are scanned at all.
     if (report.total.contourMm > 0.0)
-        specs[1].series.push_back(
+        panelDefs[1].series.push_back(
             {"StatsSeriesContour", kContourColour, [](const LayerScanStats& l) { return l.contourMm; }});
 
     const double w = m_options.width, h = m_options.height;
     const double plotW = std::max(10.0, w - kLeft - kRight);
-    const double count = static_cast<double>(specs.size());
+    const double count = static_cast<double>(panelDefs.size());
     const double panelH = std::max(10.0, (h - kTop - kBottom - kPanelGap * (count - 1)) / count);
     auto toX = [&](double z) { return kLeft + (z - zMin) / (zMax - zMin) * plotW; };
 
@@ -357,15 +357,15 @@ void CStatsPlot::Layout(const ScanStatsReport& report)
     for (double v : NiceTicks(zMin, zMax, 8, xStep))
         m_xTicks.push_back({toX(v), v, TickLabel(v, xStep)});
 
-    for (std::size_t k = 0; k < specs.size(); ++k) {
+    for (std::size_t k = 0; k < panelDefs.size(); ++k) {
         Panel panel;
         panel.frame = {kLeft, kTop + static_cast<double>(k) * (panelH + kPanelGap), plotW, panelH};
-        panel.heading = TrIn(specs[k].heading, zh);
-        panel.yLabel = TrIn(specs[k].yLabel, zh);
+        panel.heading = TrIn(panelDefs[k].heading, zh);
+        panel.yLabel = TrIn(panelDefs[k].yLabel, zh);
         double top = 0.0;
-        for (const SeriesSpec& spec : specs[k].series)
+        for (const SeriesDef& def : panelDefs[k].series)
             for (const LayerScanStats& l : report.layers) {
-                const double v = spec.value(l);
+                const double v = def.value(l);
                 if (std::isfinite(v))
                     top = std::max(top, v);
             }
@@ -377,14 +377,14 @@ void CStatsPlot::Layout(const ScanStatsReport& report)
         double tickStep = 1.0;
         for (double v : NiceTicks(0.0, panel.yMax, 5, tickStep))
             panel.yTicks.push_back({toY(v), v, TickLabel(v, tickStep)});
-        for (const SeriesSpec& spec : specs[k].series) {
+        for (const SeriesDef& def : panelDefs[k].series) {
             Series s;
-            s.label = TrIn(spec.key, zh);
-            s.rgb = spec.rgb;
+            s.label = TrIn(def.key, zh);
+            s.rgb = def.rgb;
             std::vector<std::pair<double, double>> points;
             points.reserve(report.layers.size());
             for (const LayerScanStats& l : report.layers) {
-                const double v = spec.value(l);
+                const double v = def.value(l);
                 if (std::isfinite(l.z) && std::isfinite(v))
                     points.emplace_back(toX(l.z), toY(v));
             }
