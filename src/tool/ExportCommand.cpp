@@ -8,20 +8,19 @@
 #include "job/ExportFiles.h"
 #include "job/ExportJob.h"
 #include "platform/Platform.h"
-#include "platform/StatusWriter.h"
 #include "platform/Texts.h"
 #include "spf/Spf.h"
 #include "stats/ScanStats.h"
 #include "tool/CommandContext.h"
 #include "tool/ConsolePlatform.h"
+#include "tool/ExportOptionArgs.h"
+#include "tool/ExportProgress.h"
 #include "tool/FormatCommands.h"
 #include "tool/ToolCommand.h"
 #include "tool/ToolSupport.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -43,51 +42,6 @@ extern "C" void StopExport(int sig)
     std::raise(sig);
 }
 
-// The status writer of the console: a progress line on the error stream when
-// the tool draws progress (layer k of n, elapsed time).
-class CExportProgress : public IStatusWriter {
-public:
-    CExportProgress(std::FILE* err, bool show) : m_err(err), m_show(show), m_start(std::chrono::steady_clock::now()) {}
-    ~CExportProgress() override { Clear(); }
-    CExportProgress(const CExportProgress&) = delete;
-    CExportProgress& operator=(const CExportProgress&) = delete;
-
-    void ShowStatus(const std::string&, const std::string&, int total, int current) override
-    {
-        if (!m_show)
-            return;
-        if (current <= 0) {
-            Clear();
-            return;
-        }
-        const int k = current > total ? total : current;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        const int width = 30;
-        // Layers done so far: the status names the layer about to be written.
-        const int done = current - 1 > total ? total : current - 1;
-        const int filled = total > 0 ? done * width / total : width;
-        std::fprintf(m_err, "\rlayer %d of %d [%.*s%*s] %.1f s", k, total, filled, "##############################",
-                     width - filled, "", seconds);
-        std::fflush(m_err);
-        m_shown = true;
-    }
-
-private:
-    void Clear()
-    {
-        if (!m_shown)
-            return;
-        std::fprintf(m_err, "\r\033[K");
-        std::fflush(m_err);
-        m_shown = false;
-    }
-
-    std::FILE* m_err;
-    bool m_show;
-    bool m_shown = false;
-    std::chrono::steady_clock::time_point m_start;
-};
-
 std::string Replace(std::string text, const std::string& key, const std::string& value)
 {
     if (const auto at = text.find(key); at != std::string::npos)
@@ -95,26 +49,12 @@ std::string Replace(std::string text, const std::string& key, const std::string&
     return text;
 }
 
-// The name vemo-cli takes for a coded option's value, found with the core's
-// own parser so that the two never disagree ("alternate" for ORIENT_ALTERNATE).
-template <class Parse> std::string NameOf(int code, std::initializer_list<const char*> names, Parse parse)
-{
-    for (const char* name : names)
-        if (int parsed = -1; parse(name, parsed) && parsed == code)
-            return name;
-    return std::to_string(code);
-}
-
 struct CExportArgs {
     std::string input;
     std::string output;
-    std::vector<std::string> borders;   // the contour files, in the order given
-    CExportOptions options;             // the core's defaults until an option is given
-    bool connect = false;
+    CExportOptionArgs exportArgs;   // the export's options, shared with stats
     bool verify = false;
     bool quiet = false;
-    std::string topology;
-    CCommandOption hatchSpace;   // to tell whether --hatch-space was given
 };
 
 void PrintSummary(const CExportArgs& a, const CExportResult& result, std::FILE* out)
@@ -141,22 +81,19 @@ void PrintSummary(const CExportArgs& a, const CExportResult& result, std::FILE* 
 
 int RunExport(CExportArgs& a, const CCommandContext& context)
 {
-    CExportOptions& options = a.options;
-    if (options.cliHatches && a.hatchSpace.Given())
-        return context.UsageError(FillText(Tr("ToolCliHatchesSpace"), FormatNumber(CExportOptions::kCliHatchUnit)));
-    options.connectHatches = a.connect ? 1 : 0;
-    if (const std::string problem = options.Problem(); !problem.empty())
+    if (const std::string problem = a.exportArgs.UsageProblem(); !problem.empty())
         return context.UsageError(problem);
+    const CExportOptions& options = a.exportArgs.options;
 
     CConsolePlatform& console = context.Console();
-    ConfigureTopologyAnswer(console, a.topology);
+    ConfigureTopologyAnswer(console, a.exportArgs.topology);
 
     CExportFiles files;
-    if (const std::string problem = files.Check(a.input, a.borders); !problem.empty())
+    if (const std::string problem = files.Check(a.input, a.exportArgs.borders); !problem.empty())
         return context.Fail(problem);
     if (options.cliHatches && files.Kind() != FileKind::Cli)
         return context.UsageError(Tr("ToolCliHatchesInput"));
-    std::vector<std::string> inputs = a.borders;
+    std::vector<std::string> inputs = a.exportArgs.borders;
     inputs.insert(inputs.begin(), a.input);
     if (const std::string refusal = OutputIsInputRefusal(a.output, inputs); !refusal.empty())
         return context.Fail(refusal);
@@ -190,79 +127,12 @@ int RunExport(CExportArgs& a, const CCommandContext& context)
     return result.warnings.Empty() ? 0 : kExitDamagedInput;
 }
 
-// The scan strategy's options, with the core's defaults and ranges.
-void DeclareStrategy(CCommandOptions& o, CScanStrategy& s)
-{
-    const CScanStrategy d;
-    const auto number = [&o](const char* names, const char* value, const char* help, float& target, float fallback,
-                             double lo, double hi) {
-        // The bounds as the float options hold them, written as short as they read.
-        const auto shown = [](double v) { return std::strtod(FormatNumber(static_cast<float>(v)).c_str(), nullptr); };
-        o.Value(names, value, help, target, ParseFloatArg, FillText(Tr("ToolTakesNumber"), std::string(names)))
-            .Default(FormatNumber(fallback))
-            .Range(shown(lo), shown(hi));
-    };
-    number("--hatch-angle", "DEG", "HelpHatchAngle", s.m_hatchAngle, d.m_hatchAngle, CScanStrategy::ANGLE_MIN,
-           CScanStrategy::ANGLE_MAX);
-    number("--rotate", "DEG", "HelpRotate", s.m_rotate, d.m_rotate, CScanStrategy::ANGLE_MIN, CScanStrategy::ANGLE_MAX);
-    o.Value("--stripes", "W", "HelpStripes", s.m_stripeWidth, ParseFloatArg, FillText(Tr("ToolTakesNumber"), "--stripes"))
-        .Default(Tr("HelpOff"))
-        .Range(CScanStrategy::CELL_MIN, CScanStrategy::CELL_MAX);
-    number("--stripe-overlap", "O", "HelpStripeOverlap", s.m_stripeOverlap, d.m_stripeOverlap, 0,
-           CScanStrategy::OVERLAP_MAX);
-    o.Value("--islands", "S", "HelpIslands", s.m_islandSize, ParseFloatArg, FillText(Tr("ToolTakesNumber"), "--islands"))
-        .Default(Tr("HelpOff"))
-        .Range(CScanStrategy::CELL_MIN, CScanStrategy::CELL_MAX);
-    number("--island-overlap", "O", "HelpIslandOverlap", s.m_islandOverlap, d.m_islandOverlap, 0,
-           CScanStrategy::OVERLAP_MAX);
-    number("--island-shift", "D", "HelpIslandShift", s.m_islandShift, d.m_islandShift, 0, CScanStrategy::SHIFT_MAX);
-    o.Value(
-         "--contour-passes", "N", "HelpContourPasses", s.m_contourPasses,
-         [](const std::string& text, int& value) {
-             std::uint32_t n = 0;
-             if (!ParseUIntArg(text, n) || n > 1000000)
-                 return false;
-             value = static_cast<int>(n);
-             return true;
-         },
-         FillText(Tr("ToolTakesWholeNumber"), "--contour-passes"))
-        .Default(std::to_string(d.m_contourPasses))
-        .Range(0, CScanStrategy::PASSES_MAX);
-    number("--contour-offset", "D", "HelpContourOffset", s.m_contourOffset, d.m_contourOffset, 0,
-           CScanStrategy::OFFSET_MAX);
-    number("--contour-spacing", "S", "HelpContourSpacing", s.m_contourSpacing, d.m_contourSpacing,
-           CScanStrategy::SPACING_MIN, CScanStrategy::SPACING_MAX);
-    number("--hatch-inset", "D", "HelpHatchInset", s.m_hatchInset, d.m_hatchInset, 0, CScanStrategy::OFFSET_MAX);
-    o.Value("--contour-order", "before|after", "HelpContourOrder", s.m_contourOrder, ParseContourOrder,
-            Tr("ToolContourOrderTakes"))
-        .Default("after");
-}
-
 ToolAction SetupExport(CCommandOptions& o)
 {
     auto a = std::make_shared<CExportArgs>();
-    const CExportOptions defaults;
     o.Argument("INPUT", "HelpExportInput", a->input);
     o.Text("-o,--output", "OUTPUT", "HelpExportOutput", a->output).Required();
-    a->hatchSpace = o.Value("--hatch-space", "MM", "HelpHatchSpace", a->options.hatchSpace, ParseFloatArg,
-                            Tr("ExportHatchSpaceRange"))
-                        .Default(FormatNumber(defaults.hatchSpace))
-                        .Range(CExportOptions::kMinHatchSpace, CExportOptions::kMaxHatchSpace);
-    o.Value("--orientation", "x|y|alternate", "HelpOrientation", a->options.orientation, ParseOrientation,
-            Tr("ToolOrientationTakes"))
-        .Default(NameOf(defaults.orientation, {"x", "y", "alternate"}, ParseOrientation));
-    o.Value("--strategy", "1|2|3|4", "HelpStrategy", a->options.pathStrategy, ParsePathStrategy,
-            Tr("ToolStrategyTakes"))
-        .Default(NameOf(defaults.pathStrategy, {"nearest", "extent", "depth", "mixed"}, ParsePathStrategy))
-        .Range(Tr("HelpStrategyNames"));
-    o.Flag("--connect", "HelpConnect", a->connect);
-    o.Value("--contours", "none|first|last", "HelpContours", a->options.contourOption, ParseContourOption,
-            Tr("ToolContoursTakes"))
-        .Default(NameOf(defaults.contourOption, {"none", "first", "last"}, ParseContourOption));
-    o.Texts("--border", "FILE", "HelpBorder", a->borders).Default(Tr("HelpNoBorder"));
-    o.Flag("--cli-hatches", "HelpCliHatches", a->options.cliHatches);
-    TopologyOption(o, a->topology);
-    DeclareStrategy(o, a->options.strategy);
+    a->exportArgs.Declare(o);
     o.Flag("--verify", "HelpExportVerify", a->verify);
     o.Flag("--quiet", "HelpQuiet", a->quiet);
     return [a](const CCommandContext& context) { return RunExport(*a, context); };
