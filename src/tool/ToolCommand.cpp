@@ -3,8 +3,8 @@
 const std::vector<const CToolCommand*>& ToolCommands()
 {
     static const std::vector<const CToolCommand*> commands = {
-        &kInfoCommand,   &kVerifyCommand, &kMoveToOriginCommand, &kReplaceLayerCommand,
-        &kExportCommand, &kSampleCommand, &kDumpCommand,         &kRenderCommand,
+        &kInfoCommand,  &kVerifyCommand, &kMoveToOriginCommand, &kReplaceLayerCommand, &kExportCommand,
+        &kStatsCommand, &kSampleCommand, &kDumpCommand,         &kRenderCommand,
     };
     return commands;
 }

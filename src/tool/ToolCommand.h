@@ -28,6 +28,7 @@ extern const CToolCommand kVerifyCommand;
 extern const CToolCommand kMoveToOriginCommand;
 extern const CToolCommand kReplaceLayerCommand;
 extern const CToolCommand kExportCommand;
+extern const CToolCommand kStatsCommand;
 extern const CToolCommand kSampleCommand;
 extern const CToolCommand kDumpCommand;
 extern const CToolCommand kRenderCommand;
