@@ -344,8 +344,11 @@ void SweepRegions(SweepSpace& space, const std::vector<Polygon>& polygons, const
 // line order), alternating their directions from the first (ascending) as
 // the sweep does, in increasing or (prepend) decreasing coordinate, and makes
 // its vectors. False when no vector came out. The path's containers are
-// reused from cell to cell.
-bool FillCellPath(const CellPiece* begin, const CellPiece* end, CPlanePath& ws, bool prepend, float h)
+// reused from cell to cell: lines a smaller cell does not need wait in spare
+// with their buffers, so that cells of changing sizes do not allocate them
+// again.
+bool FillCellPath(const CellPiece* begin, const CellPiece* end, CPlanePath& ws, std::vector<CScanLine>& spare,
+                  bool prepend, float h)
 {
     std::size_t n = 0;
     for (const CellPiece* p = begin; p != end; ++p)
@@ -353,7 +356,18 @@ bool FillCellPath(const CellPiece* begin, const CellPiece* end, CPlanePath& ws, 
             ++n;
     ws.m_vectors.clear();
     ws.m_scanPath.clear();
-    ws.m_lines.resize(n);
+    while (ws.m_lines.size() > n) {
+        spare.push_back(std::move(ws.m_lines.back()));
+        ws.m_lines.pop_back();
+    }
+    while (ws.m_lines.size() < n) {
+        if (spare.empty()) {
+            ws.m_lines.emplace_back();
+        } else {
+            ws.m_lines.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
+    }
     int dir = LINE_ASCENDING;
     std::size_t j = 0;
     for (const CellPiece* p = begin; p != end; ++j) {
@@ -433,9 +447,11 @@ void FoldBox(C2DBox& box, const C2DPoint& p)
 // The cells of one slice, hatched and turned into place.
 class CSliceHatch {
 public:
-    CSliceHatch(CStrategyLayer& out, SweepSpace& space, CPlanePath& cellPath, std::size_t slice, float z,
-                const C2DBox& clamp, float h, int strategy, int connect, bool prepend, bool keepDetail)
-        : m_out(out), m_space(space), m_ws(cellPath), m_slice(slice), m_z(z), m_clamp(clamp), m_h(h),
+    CSliceHatch(CStrategyLayer& out, SweepSpace& space, CPlanePath& cellPath, std::vector<CScanLine>& spareLines,
+                std::size_t slice, float z, const C2DBox& clamp, float h, int strategy, int connect, bool prepend,
+                bool keepDetail)
+        : m_out(out), m_space(space), m_ws(cellPath), m_spare(spareLines), m_slice(slice), m_z(z), m_clamp(clamp),
+          m_h(h),
           m_strategy(strategy), m_connect(connect), m_prepend(prepend), m_keepDetail(keepDetail)
     {
         m_ws.m_z = z;
@@ -462,28 +478,30 @@ public:
                 cell.m_joined[k] = IsConnectedStep(fp[k - 1].m_ptEnd, fp[k].m_ptStart, ORIENT_X, m_h) ? 1 : 0;
         }
         CPlanePath world(m_z);
-        auto take = [owned](std::vector<C2DLine>& from, std::vector<C2DLine>& to) {
-            if (owned)
+        // The vectors turned into place as they are taken over (or copied).
+        auto take = [&](std::vector<C2DLine>& from, std::vector<C2DLine>& to) {
+            if (owned) {
                 to = std::move(from);
-            else
-                to = from;
+                for (C2DLine& v : to)
+                    v = ToWorld(frame, v);
+            } else {
+                to.reserve(from.size());
+                for (const C2DLine& v : from)
+                    to.push_back(ToWorld(frame, v));
+            }
         };
         take(path.m_scanPath, world.m_scanPath);
         float x0 = m_out.m_box.m_ptMin.m_x, y0 = m_out.m_box.m_ptMin.m_y;
         float x1 = m_out.m_box.m_ptMax.m_x, y1 = m_out.m_box.m_ptMax.m_y;
-        for (C2DLine& v : world.m_scanPath) {
-            v = ToWorld(frame, v);
-            for (const C2DPoint& p : {v.m_ptStart, v.m_ptEnd}) {
-                x0 = std::min(x0, p.m_x), y0 = std::min(y0, p.m_y);
-                x1 = std::max(x1, p.m_x), y1 = std::max(y1, p.m_y);
-            }
+        for (const C2DLine& v : world.m_scanPath) {
+            x0 = std::min({x0, v.m_ptStart.m_x, v.m_ptEnd.m_x});
+            y0 = std::min({y0, v.m_ptStart.m_y, v.m_ptEnd.m_y});
+            x1 = std::max({x1, v.m_ptStart.m_x, v.m_ptEnd.m_x});
+            y1 = std::max({y1, v.m_ptStart.m_y, v.m_ptEnd.m_y});
         }
         m_out.m_box.SetBox(x1, y1, x0, y0);
-        if (m_keepDetail) {
+        if (m_keepDetail)
             take(path.m_vectors, world.m_vectors);
-            for (C2DLine& v : world.m_vectors)
-                v = ToWorld(frame, v);
-        }
         CScanPlane& plane = m_out.m_planes[*m_plane];
         cell.m_plane = *m_plane;
         cell.m_path = plane.m_paths.size();
@@ -497,7 +515,7 @@ public:
     void EmitPieces(const CellPiece* begin, const CellPiece* end, const CScanFrame& frame,
                     const CStrategyLayer::Cell& cell)
     {
-        if (FillCellPath(begin, end, m_ws, m_prepend, m_h))
+        if (FillCellPath(begin, end, m_ws, m_spare, m_prepend, m_h))
             Emit(m_ws, frame, cell, false);
     }
 
@@ -716,6 +734,7 @@ private:
     CStrategyLayer& m_out;
     SweepSpace& m_space;
     CPlanePath& m_ws;   // working path, reused from cell to cell
+    std::vector<CScanLine>& m_spare;   // its lines not in use, with their buffers
     std::size_t m_slice;
     float m_z;
     C2DBox m_clamp;
@@ -764,6 +783,7 @@ void AddContour(CStrategyLayer& out, const CRegionRing& ring, double ox, double 
 struct CStrategyHatcher::Workspace {
     SweepSpace sweep;
     CPlanePath cellPath;
+    std::vector<CScanLine> spareLines;
 };
 
 CStrategyHatcher::CStrategyHatcher(const CScanStrategy& strategy, float hatchSpace, int pathStrategy, int connect)
@@ -898,7 +918,7 @@ bool CStrategyHatcher::HatchLayer(const std::vector<CSlice*>& slices, std::uint3
                 }
 
         // The hatches: per region, or across the layer in stripes or islands.
-        CSliceHatch hatch(out, m_ws->sweep, m_ws->cellPath, si, slice->m_fHeight, box, m_hatchSpace, m_pathStrategy,
+        CSliceHatch hatch(out, m_ws->sweep, m_ws->cellPath, m_ws->spareLines, si, slice->m_fHeight, box, m_hatchSpace, m_pathStrategy,
                           m_connect, prepend, m_bKeepDetail);
         if (m_strategy.m_stripeWidth > 0.0f || m_strategy.m_islandSize > 0.0f) {
             std::vector<Polygon> all;
