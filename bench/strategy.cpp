@@ -35,34 +35,49 @@ CSlice& Plate()
     return *plate;
 }
 
-// The classic hatching and ordering of the plate, in X: CPU ms per layer,
-// the least of a few runs.
-double ClassicMs()
-{
-    CScanContext ctx;
-    ctx.m_hatchSpace = HATCH;
-    ctx.m_nFileKind = FileKind::Cli;
-    ctx.m_slices = {&Plate()};
-    double best = 1e300;
-    for (int r = 0; r < 7; ++r) {
-        const double t0 = CpuMs();
-        ctx.ClearPlanes();
-        CScan::HatchLayer(ctx);
-        CScan::OrderLayer(ctx, PATH_STRATEGY);
-        best = std::min(best, CpuMs() - t0);
-        benchmark::DoNotOptimize(ctx.m_planes.data());
+// The classic hatching and ordering of the plate, in X: CPU ms of one layer.
+class ClassicRun {
+public:
+    ClassicRun()
+    {
+        m_ctx.m_hatchSpace = HATCH;
+        m_ctx.m_nFileKind = FileKind::Cli;
+        m_ctx.m_slices = {&Plate()};
     }
-    return best;
-}
+    double Ms()
+    {
+        const double t0 = CpuMs();
+        m_ctx.ClearPlanes();
+        CScan::HatchLayer(m_ctx);
+        CScan::OrderLayer(m_ctx, PATH_STRATEGY);
+        benchmark::DoNotOptimize(m_ctx.m_planes.data());
+        return CpuMs() - t0;
+    }
 
-void RunStrategy(benchmark::State& state, const CScanStrategy& strategy)
+private:
+    CScanContext m_ctx;
+};
+
+// Each iteration hatches the layer with the classic hatching, with the
+// strategy and (when given) with a baseline strategy, one after the other, so
+// that all see the same load of a shared machine; the counters take the
+// least of each over the iterations ("extra_ms": the strategy over the
+// baseline).
+void RunStrategy(benchmark::State& state, const CScanStrategy& strategy, const CScanStrategy* baseline = nullptr)
 {
-    const double classic = ClassicMs();
+    ClassicRun classicRun;
     CStrategyHatcher hatcher(strategy, HATCH, PATH_STRATEGY, 0);
+    CStrategyHatcher other(baseline ? *baseline : strategy, HATCH, PATH_STRATEGY, 0);
     CStrategyLayer layer;
     std::size_t vectors = 0, cells = 0, contours = 0;
-    double best = 1e300;
+    double best = 1e300, classic = 1e300, base = 1e300;
     for (auto _ : state) {
+        classic = std::min(classic, classicRun.Ms());
+        if (baseline) {
+            const double t0 = CpuMs();
+            benchmark::DoNotOptimize(other.HatchLayer({&Plate()}, 0, layer));
+            base = std::min(base, CpuMs() - t0);
+        }
         const double t0 = CpuMs();
         const bool ok = hatcher.HatchLayer({&Plate()}, 0, layer);
         best = std::min(best, CpuMs() - t0);
@@ -80,6 +95,10 @@ void RunStrategy(benchmark::State& state, const CScanStrategy& strategy)
     state.counters["vectors"] = static_cast<double>(vectors);
     state.counters["cells"] = static_cast<double>(cells);
     state.counters["contours"] = static_cast<double>(contours);
+    if (baseline) {
+        state.counters["base_ms"] = base;
+        state.counters["extra_ms"] = best - base;
+    }
 }
 
 void BM_Plate_Classic(benchmark::State& state)
@@ -165,19 +184,10 @@ void BM_Plate_Rotated67_TwoContourPasses(benchmark::State& state)
 {
     CScanStrategy plain;
     plain.m_hatchAngle = 67;
-    CStrategyHatcher without(plain, HATCH, PATH_STRATEGY, 0);
-    CStrategyLayer layer;
-    double base = 1e300;
-    for (int r = 0; r < 5; ++r) {
-        const double t0 = CpuMs();
-        benchmark::DoNotOptimize(without.HatchLayer({&Plate()}, 0, layer));
-        base = std::min(base, CpuMs() - t0);
-    }
     CScanStrategy s = plain;
     s.m_contourPasses = 2;
     s.m_contourOffset = 0.05f;
-    RunStrategy(state, s);
-    state.counters["extra_ms"] = state.counters["best_ms"] - base;
+    RunStrategy(state, s, &plain);
 }
 BENCHMARK(BM_Plate_Rotated67_TwoContourPasses)->Unit(benchmark::kMillisecond);
 
