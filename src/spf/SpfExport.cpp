@@ -168,7 +168,7 @@ bool CSpfExport::CheckMachineField()
     return true;
 }
 
-bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
+bool CSpfExport::StartExport(bool& fromCli)
 {
     m_nLayersWritten = 0;
     m_nVectors = 0;
@@ -177,18 +177,24 @@ bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
     m_bKeptStopped = false;
     UpdateFileKind();
     const FileKind kind = m_spf.m_data.m_nFileKind;
-    const bool cli = kind == FileKind::Cli && m_cli;
+    fromCli = kind == FileKind::Cli && m_cli;
     const bool ssl = kind == FileKind::Ssl && m_ssl;
-    if (!cli && !ssl) {
+    if (!fromCli && !ssl) {
         ShowTextMessage("SpfNoSource", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
-    const std::int64_t layers = cli ? m_cli->m_data.m_nLayers : SslLayerCount();
+    const std::int64_t layers = fromCli ? m_cli->m_data.m_nLayers : SslLayerCount();
     if (layers > 0xFFFF) {
         ShowTextMessage("SpfTooManyLayers", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
-    if (!CheckMachineField())
+    return CheckMachineField();
+}
+
+bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
+{
+    bool cli = false;
+    if (!StartExport(cli))
         return false;
 
     CAtomicOutput output(path);
@@ -230,20 +236,8 @@ bool CSpfExport::WriteSpfFile(const std::string& path, bool cliHatchMode)
 
 bool CSpfExport::PlanSpfFile(bool cliHatchMode)
 {
-    m_nLayersWritten = 0;
-    m_nVectors = 0;
-    m_bWriteFailed = false;
-    m_bOutsideField = false;
-    m_bKeptStopped = false;
-    UpdateFileKind();
-    const FileKind kind = m_spf.m_data.m_nFileKind;
-    const bool cli = kind == FileKind::Cli && m_cli;
-    const bool ssl = kind == FileKind::Ssl && m_ssl;
-    if (!cli && !ssl) {
-        ShowTextMessage("SpfNoSource", Tr(5002), MsgIcon::Information, MsgButtons::Ok);
-        return false;
-    }
-    if (!CheckMachineField())
+    bool cli = false;
+    if (!StartExport(cli))
         return false;
     CNullStream nowhere;
     return cli ? ExportFromCli(nowhere, cliHatchMode) : ExportFromSsl(nowhere);

@@ -45,6 +45,10 @@ public:
     // Runs the same export without a file, for what m_onLayerRecords sees;
     // false when it was refused or stopped.
     bool PlanSpfFile(bool cliHatchMode);
+    // What both begin with: the counters reset, and a source of the file's
+    // kind, a layer count the file can hold and the machine field checked
+    // (each refusal shown); fromCli tells which source the export reads.
+    bool StartExport(bool& fromCli);
     bool ExportFromSsl(CByteStream& file);
     bool ExportFromCli(CByteStream& file, bool cliHatchMode);
     void FillHeaderFromSsl();
