@@ -81,16 +81,32 @@ int InfoCli(const CInfoOptions& options, const CCommandContext& context)
     if (!cli.Load(options.path))
         return 1;
     CCliDataDoc& d = cli.m_data;
-    const ToolJson head = options.json ? HeaderJson(d) : ToolJson();
+    // What the measuring pass met that the readers pass over ends the
+    // listing; the file is still listed as it reads.
+    const CReadWarnings& warnings = d.m_warnings;
+    ToolJson head = options.json ? HeaderJson(d) : ToolJson();
     if (!options.json)
         PrintHeader(context.Out(), d);
     if (!options.layers) {
-        if (options.json)
+        if (options.json) {
+            AddWarnings(head, warnings);
             std::fprintf(context.Out(), "%s\n", JsonText(head).c_str());
+        } else {
+            ListWarnings(context.Out(), warnings);
+        }
         return 0;
     }
-    CLayerListing listing(context.Out(), options.json, head);
-    return ListLayers(d, listing);
+    int result = 0;
+    {
+        CLayerListing listing(context.Out(), options.json, head);
+        result = ListLayers(d, listing);
+        ToolJson tail = ToolJson::object();
+        AddWarnings(tail, warnings);
+        listing.SetTail(std::move(tail));
+    }
+    if (!options.json)
+        ListWarnings(context.Out(), warnings);
+    return result;
 }
 
 int VerifyCli(const std::string& path, const CCommandContext&)
@@ -98,6 +114,26 @@ int VerifyCli(const std::string& path, const CCommandContext&)
     CCli cli;
     cli.m_data.m_strPathName = path;
     return cli.m_data.VerifyFile() ? 0 : 1;
+}
+
+bool WarnCli(const std::string& path, const CCommandContext& context, bool& damaged)
+{
+    damaged = false;
+    // A file that cannot be opened, or whose header never ends, has no
+    // commands to measure: the verdict speaks of it.
+    {
+        CFileStream file;
+        CCliDataDoc header;
+        if (!file.Open(path, CFileStream::Mode::Read) || !header.ReadHeader(file, CCliDataDoc::HeaderUse::Full))
+            return true;
+    }
+    CCliDataDoc d;
+    d.m_strPathName = path;
+    if (!d.ScanExtents(path))
+        return false;
+    PrintWarnings(context.Err(), d.m_warnings);
+    damaged = !d.m_warnings.Empty();
+    return true;
 }
 
 int MoveCli(const std::string& path, const std::string& out, const CCommandContext& context)

@@ -35,6 +35,14 @@ int VerifyCli(const std::string& path, const CCommandContext& context);
 int VerifySsl(const std::string& path, const CCommandContext& context);
 int VerifySpf(const std::string& path, const CCommandContext& context);
 
+// The first pass over a CLI or SSL file, for what it met that the readers
+// pass over: each warning printed as a "warning: " line on the error stream;
+// damaged tells whether there was any. WarnCli is false when the file is
+// refused at opening (a UNITS value that is no positive number), its
+// message shown.
+bool WarnCli(const std::string& path, const CCommandContext& context, bool& damaged);
+void WarnSsl(const std::string& path, const CCommandContext& context, bool& damaged);
+
 // First-quadrant check; a part that is not in it is saved moved to the origin as out.
 int MoveCli(const std::string& path, const std::string& out, const CCommandContext& context);
 int MoveSsl(const std::string& path, const std::string& out, const CCommandContext& context);

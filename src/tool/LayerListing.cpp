@@ -32,7 +32,7 @@ CLayerListing::CLayerListing(std::FILE* out, bool json, const ToolJson& head) : 
 CLayerListing::~CLayerListing()
 {
     if (m_json)
-        m_json->Close();
+        m_json->Close(m_tail);
 }
 
 void CLayerListing::Add(const CLayerFigures& f)

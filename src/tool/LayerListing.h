@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 class CSlice;
 
@@ -27,8 +28,11 @@ public:
     CLayerListing& operator=(const CLayerListing&) = delete;
 
     void Add(const CLayerFigures& f);
+    // Members the JSON object ends with, after the layers.
+    void SetTail(ToolJson tail) { m_tail = std::move(tail); }
 
 private:
     std::FILE* m_out;
     std::unique_ptr<CJsonListing> m_json;
+    ToolJson m_tail = ToolJson::object();
 };

@@ -1,5 +1,6 @@
 // vemo-cli move-to-origin: a copy of a part moved into the first quadrant.
 #include "io/SameFile.h"
+#include "platform/Texts.h"
 #include "tool/CommandContext.h"
 #include "tool/ConsolePlatform.h"
 #include "tool/FormatCommands.h"
@@ -16,6 +17,9 @@ struct CMoveArgs {
 
 int RunMove(const CMoveArgs& a, const CCommandContext& context)
 {
+    // The copy's writers go back to its header and its end.
+    if (IsStandardOutput(a.out))
+        return context.UsageError(Tr("ToolNoStandardOutput"));
     // Naming an output file answers the question whether to save a moved copy.
     context.Console().SetAnswer("QuadrantMoveQuestion", MsgAnswer::Yes);
     // The moved copy is a new file: never the part it is made from.

@@ -16,6 +16,7 @@
 #include "tool/ToolSupport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -24,8 +25,9 @@
 namespace {
 struct CRenderArgs {
     std::string path;
-    std::string output;
+    std::string output;   // "-": standard output
     PictureFormat format = PictureFormat::Png;
+    bool formatGiven = false;   // --format, else the output's extension (PNG for standard output)
     std::uint32_t layer = 0;
     std::uint32_t width = 1024;
     std::uint32_t height = 768;
@@ -87,8 +89,25 @@ void DrawScene(IDrawSurface& surface, const CScene& s, int w, int h)
     s.draw(surface, w, h, zoom, ox, oy);
 }
 
-int RunRender(const CRenderArgs& a, const CCommandContext& context)
+bool ParsePictureFormat(const std::string& text, PictureFormat& format)
 {
+    if (text == "png")
+        format = PictureFormat::Png;
+    else if (text == "svg")
+        format = PictureFormat::Svg;
+    else if (text == "pdf")
+        format = PictureFormat::Pdf;
+    else
+        return false;
+    return true;
+}
+
+int RunRender(CRenderArgs& a, const CCommandContext& context)
+{
+    // --format chooses the picture's format, else the output's extension
+    // does; standard output ("-o -") takes PNG unless --format says otherwise.
+    if (!a.formatGiven && !IsStandardOutput(a.output) && !PictureFormatOf(a.output, a.format))
+        return context.UsageError(Tr("ToolPictureTakes"));
     ConfigureTopologyAnswer(context.Console(), "continue");
     const std::string& path = a.path;
     const std::uint32_t layer = a.layer;
@@ -158,6 +177,15 @@ int RunRender(const CRenderArgs& a, const CCommandContext& context)
     // Drawn whole in memory, then written through a temporary file beside
     // the target: a failed render leaves the picture that was there.
     std::string bytes, problem;
+    if (IsStandardOutput(a.output)) {
+        // Standard output takes the picture once it is drawn whole.
+        std::FILE* out = context.Out();
+        const bool written = surface.Finish(bytes) && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
+                             std::fflush(out) == 0;
+        if (!written)
+            return context.Fail(FileErrorText("-", errno));
+        return 0;
+    }
     if (!surface.Finish(bytes) || !CAtomicOutput::WriteWhole(a.output, bytes.data(), bytes.size(), &problem))
         return context.Fail(Tr("SpfFileNotOpened") + a.output + (problem.empty() ? "" : "\n" + problem));
     return 0;
@@ -174,14 +202,15 @@ ToolAction SetupRender(CCommandOptions& o)
     const CRenderArgs defaults;
     o.Argument("FILE", "HelpRenderFile", a->path);
     o.Value("--layer", "N", "HelpRenderLayer", a->layer, ParseLayerArg, Tr("ToolLayerTakes")).Required();
+    o.Text("-o,--output", "OUT.png|OUT.svg|OUT.pdf|-", "HelpRenderOutput", a->output).Required();
     o.Value(
-         "-o,--output", "OUT.png|OUT.svg|OUT.pdf", "HelpRenderOutput",
+         "--format", "png|svg|pdf", "HelpRenderFormat",
          [a](const std::string& text) {
-             a->output = text;
-             return PictureFormatOf(text, a->format);
+             a->formatGiven = true;
+             return ParsePictureFormat(text, a->format);
          },
-         Tr("ToolPictureTakes"))
-        .Required();
+         Tr("ToolFormatTakes"))
+        .Default(Tr("HelpRenderFormatDefault"));
     const std::string sides = FillText(Tr("ToolHelpRange"), std::to_string(kMinSide), std::to_string(kMaxSide));
     o.Value("--width", "W", "HelpRenderWidth", a->width, ParseSide, FillText(Tr("ToolWidthTakes"), sides))
         .Default(std::to_string(defaults.width))

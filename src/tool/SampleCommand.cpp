@@ -20,6 +20,9 @@ struct CSampleArgs {
 int RunSample(CSampleArgs& a, const CCommandContext& context)
 {
     CCreateSample& sample = a.sample;
+    // The machine file's index is filled in after its layers.
+    if (IsStandardOutput(a.output))
+        return context.UsageError(Tr("ToolNoStandardOutput"));
     if (std::string problem; !sample.CheckRanges(problem))
         return context.UsageError(problem);
 

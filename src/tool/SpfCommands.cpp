@@ -1,7 +1,9 @@
 // The SPF halves of the tool's commands: recognising a machine file, its
 // header and layer listing (info), its structural check (verify) and the
 // record listing (dump).
+#include "io/ErrorText.h"
 #include "io/FileStream.h"
+#include "layer/ReadWarnings.h"
 #include "platform/Texts.h"
 #include "spf/SpfDataDoc.h"
 #include "spf/SpfFormat.h"
@@ -31,6 +33,7 @@ struct CBlock {
     bool located = false;
     SpfLayerEntry entry = SpfLayerEntry::Missing;
     std::int64_t offset = 0;
+    std::int64_t end = 0;             // after its end word, when complete
     SpfBlockStatus status = SpfBlockStatus::NotABlock;
     std::vector<SpfRecord> records;   // tagged layout
     std::vector<C2DLine> vectors;     // fixed layout
@@ -45,7 +48,18 @@ struct CBlock {
     }
 };
 
-CBlock ReadBlock(CSpfDataDoc& doc, CByteStream& file, std::uint32_t k)
+// A fixed block is whole vectors followed by the layer end word; its length
+// comes from the index and the file's size, so a cut file shows as a block
+// that does not end where it should.
+bool FixedBlockEnds(CByteStream& file, std::int64_t offset, std::int64_t vectorBytes)
+{
+    std::uint16_t word = 0;
+    return vectorBytes % 8 == 0 && file.Seek(offset + vectorBytes) && file.ReadU16(word) && word == SPF_LAYER_END;
+}
+
+// Layer k's block; with keep its records (or vectors) are read, else only
+// walked over.
+CBlock ReadBlock(CSpfDataDoc& doc, CByteStream& file, std::uint32_t k, bool keep = true)
 {
     CBlock b;
     b.index = k;
@@ -54,10 +68,19 @@ CBlock ReadBlock(CSpfDataDoc& doc, CByteStream& file, std::uint32_t k)
     b.located = b.entry == SpfLayerEntry::Located;
     if (!b.located)
         return b;
-    if (doc.m_taggedLayout == 1)
-        b.status = ReadTaggedBlock(file, b.offset, b.records, &b.thicknessInch);
-    else
+    if (doc.m_taggedLayout == 1) {
+        b.status = keep ? ReadTaggedBlock(file, b.offset, b.records, &b.thicknessInch)
+                        : MeasureTaggedBlock(file, b.offset, file.Size());
+        b.end = file.Tell();
+        return b;
+    }
+    if (keep)
         b.status = ReadFixedBlock(file, b.offset, vectorBytes, doc.m_hatchSpace, b.vectors);
+    else
+        b.status = b.offset + vectorBytes <= file.Size() ? SpfBlockStatus::Complete : SpfBlockStatus::Truncated;
+    if (b.status == SpfBlockStatus::Complete && !FixedBlockEnds(file, b.offset, vectorBytes))
+        b.status = SpfBlockStatus::Truncated;
+    b.end = b.offset + vectorBytes + 2;
     return b;
 }
 
@@ -66,13 +89,75 @@ std::string StatusText(const CBlock& b)
     if (b.entry == SpfLayerEntry::Overlapping)
         return Tr("SpfBlockOverlaps");
     if (!b.located)
-        return "no block (index entry outside the file)";
+        return Tr("ToolSpfNoBlock");
     switch (b.status) {
     case SpfBlockStatus::Complete: return "ok";
-    case SpfBlockStatus::NotABlock: return "no layer start at its offset";
-    case SpfBlockStatus::Truncated: return "cut off before its end word";
+    case SpfBlockStatus::NotABlock: return Tr("ToolSpfNoLayerStart");
+    case SpfBlockStatus::Truncated: return Tr("ToolSpfBlockCut");
     }
     return "";
+}
+
+bool Whole(const CBlock& b) { return b.located && b.status == SpfBlockStatus::Complete; }
+
+// The located block that lies furthest into the file.
+struct CLastBlock {
+    bool found = false;
+    bool whole = false;
+    std::uint32_t index = 0;
+    std::int64_t offset = 0;
+    std::int64_t end = 0;
+
+    void Follow(const CBlock& b)
+    {
+        if (!b.located || (found && b.offset <= offset))
+            return;
+        found = true;
+        whole = Whole(b);
+        index = b.index;
+        offset = b.offset;
+        end = b.end;
+    }
+};
+
+// What is wrong around the blocks: a tagged index must end with its end word
+// after its entries, and the file with its end word after the block that
+// lies last in it.
+std::vector<std::string> EndProblems(const CSpfDataDoc& doc, CByteStream& file, const CLastBlock& last)
+{
+    std::vector<std::string> problems;
+    std::uint16_t word = 0;
+    if (doc.m_taggedLayout == 1) {
+        const std::int64_t at =
+            static_cast<std::int64_t>(doc.m_indexStart) + 4 * static_cast<std::int64_t>(doc.m_nLayerCount);
+        if (!file.Seek(at) || !file.ReadU16(word) || word != SPF_INDEX_END)
+            problems.push_back(FillText(Tr("ToolSpfIndexNoEnd"), std::to_string(doc.m_nLayerCount)));
+    }
+    const std::int64_t size = file.Size();
+    if (size < 2 || !file.Seek(size - 2) || !file.ReadU16(word) || word != SPF_FILE_END)
+        problems.push_back(Tr("ToolSpfNoFileEnd"));
+    else if (last.whole && last.end > size - 2)
+        // The last two bytes read as an end word, but one of them is the
+        // block's own end word: the file is cut inside its end word.
+        problems.push_back(FillText(Tr("ToolSpfFileEndCut"), std::to_string(last.index)));
+    return problems;
+}
+
+// Every layer whose block cannot be read in full, then what EndProblems
+// finds, as the warnings of info: the blocks are walked over, not read.
+CReadWarnings CheckBlocks(CSpfDataDoc& doc, CByteStream& file)
+{
+    CReadWarnings warnings;
+    CLastBlock last;
+    for (std::uint32_t k = 1; k <= doc.m_nLayerCount; ++k) {
+        const CBlock b = ReadBlock(doc, file, k, false);
+        last.Follow(b);
+        if (!Whole(b))
+            warnings.Add(k, 0, StatusText(b));
+    }
+    for (std::string& problem : EndProblems(doc, file, last))
+        warnings.Add(0, 0, std::move(problem));
+    return warnings;
 }
 
 bool OpenSpf(const std::string& path, CFileStream& file, CSpfDataDoc& doc, const CCommandContext& context)
@@ -132,12 +217,19 @@ int InfoSpf(const CInfoOptions& options, const CCommandContext& context)
     if (!OpenSpf(options.path, file, doc, context))
         return 1;
     std::FILE* out = context.Out();
+    // A layer that cannot be read in full is listed as a warning, and info
+    // ends with 1 as it does for any damaged block.
     if (!options.layers) {
-        if (options.json)
-            std::fprintf(out, "%s\n", JsonText(HeaderJson(options.path, doc)).c_str());
-        else
+        const CReadWarnings warnings = CheckBlocks(doc, file);
+        if (options.json) {
+            ToolJson head = HeaderJson(options.path, doc);
+            AddWarnings(head, warnings);
+            std::fprintf(out, "%s\n", JsonText(head).c_str());
+        } else {
             PrintHeader(out, options.path, doc);
-        return 0;
+            ListWarnings(out, warnings);
+        }
+        return warnings.Empty() ? 0 : 1;
     }
     std::unique_ptr<CJsonListing> json;
     if (options.json)
@@ -146,9 +238,11 @@ int InfoSpf(const CInfoOptions& options, const CCommandContext& context)
         PrintHeader(out, options.path, doc);
         std::fprintf(out, "\n layer     offset  contours  hatches    points     lines  block\n");
     }
-    int result = 0;
+    CReadWarnings warnings;
+    CLastBlock last;
     for (std::uint32_t k = 1; k <= doc.m_nLayerCount; ++k) {
         const CBlock b = ReadBlock(doc, file, k);
+        last.Follow(b);
         std::size_t contours = 0, hatches = 0, points = 0;
         for (const SpfRecord& r : b.records) {
             (r.tag == SPF_RECORD_CONTOUR ? contours : hatches) += 1;
@@ -156,8 +250,8 @@ int InfoSpf(const CInfoOptions& options, const CCommandContext& context)
         }
         if (doc.m_taggedLayout != 1)
             points = 2 * b.vectors.size();
-        if (b.status != SpfBlockStatus::Complete)
-            result = 1;
+        if (!Whole(b))
+            warnings.Add(k, 0, StatusText(b));
         if (json)
             json->Add(ToolJson{{"index", k},
                                {"offset", b.offset},
@@ -170,9 +264,16 @@ int InfoSpf(const CInfoOptions& options, const CCommandContext& context)
             std::fprintf(out, "%6u %10lld %9zu %8zu %9zu %9zu  %s\n", k, static_cast<long long>(b.offset), contours,
                          hatches, points, b.Lines(), StatusText(b).c_str());
     }
-    if (json)
-        json->Close();
-    return result;
+    for (std::string& problem : EndProblems(doc, file, last))
+        warnings.Add(0, 0, std::move(problem));
+    if (json) {
+        ToolJson tail = ToolJson::object();
+        AddWarnings(tail, warnings);
+        json->Close(tail);
+    } else {
+        ListWarnings(out, warnings);
+    }
+    return warnings.Empty() ? 0 : 1;
 }
 
 int VerifySpf(const std::string& path, const CCommandContext& context)
@@ -182,26 +283,20 @@ int VerifySpf(const std::string& path, const CCommandContext& context)
     if (!OpenSpf(path, file, doc, context))
         return 1;
     int problems = 0;
+    CLastBlock last;
     for (std::uint32_t k = 1; k <= doc.m_nLayerCount; ++k) {
-        const CBlock b = ReadBlock(doc, file, k);
-        if (b.located && b.status == SpfBlockStatus::Complete)
+        const CBlock b = ReadBlock(doc, file, k, false);
+        last.Follow(b);
+        if (Whole(b))
             continue;
         if (++problems <= 10)
             std::fprintf(context.Err(), "layer %u: %s\n", k, StatusText(b).c_str());
     }
-    // The index ends with its end word (tagged), and the file with its end word.
-    std::uint16_t word = 0;
-    if (doc.m_taggedLayout == 1) {
-        const std::int64_t at =
-            static_cast<std::int64_t>(doc.m_indexStart) + 4 * static_cast<std::int64_t>(doc.m_nLayerCount);
-        if (!file.Seek(at) || !file.ReadU16(word) || word != SPF_INDEX_END) {
-            ++problems;
-            std::fprintf(context.Err(), "the layer index does not end after %u entries\n", doc.m_nLayerCount);
-        }
-    }
-    if (file.Size() < 2 || !file.Seek(file.Size() - 2) || !file.ReadU16(word) || word != SPF_FILE_END) {
+    // The index ends with its end word (tagged), and the file with its end
+    // word after its last block.
+    for (const std::string& problem : EndProblems(doc, file, last)) {
         ++problems;
-        std::fprintf(context.Err(), "the file does not end with its end word\n");
+        std::fprintf(context.Err(), "%s\n", problem.c_str());
     }
     std::fprintf(context.Out(), "%s\n", Tr(problems ? 61451 : 61450).c_str());
     return problems ? 1 : 0;

@@ -1,5 +1,6 @@
 // The SSL halves of the tool's commands.
 #include "io/ErrorText.h"
+#include "io/FileStream.h"
 #include "platform/Platform.h"
 #include "platform/Texts.h"
 #include "ssl/Ssl.h"
@@ -68,16 +69,31 @@ int InfoSsl(const CInfoOptions& options, const CCommandContext& context)
     CSsl ssl;
     if (!ssl.Open(options.path))
         return 1;
-    const ToolJson head = options.json ? HeaderJson(ssl.m_data) : ToolJson();
+    // What the first pass met that the readers pass over ends the listing.
+    const CReadWarnings& warnings = ssl.m_data.m_warnings;
+    ToolJson head = options.json ? HeaderJson(ssl.m_data) : ToolJson();
     if (!options.json)
         PrintHeader(context.Out(), ssl.m_data);
     if (!options.layers) {
-        if (options.json)
+        if (options.json) {
+            AddWarnings(head, warnings);
             std::fprintf(context.Out(), "%s\n", JsonText(head).c_str());
+        } else {
+            ListWarnings(context.Out(), warnings);
+        }
         return 0;
     }
-    CLayerListing listing(context.Out(), options.json, head);
-    return ListLayers(ssl.m_data, listing, context);
+    int result = 0;
+    {
+        CLayerListing listing(context.Out(), options.json, head);
+        result = ListLayers(ssl.m_data, listing, context);
+        ToolJson tail = ToolJson::object();
+        AddWarnings(tail, warnings);
+        listing.SetTail(std::move(tail));
+    }
+    if (!options.json)
+        ListWarnings(context.Out(), warnings);
+    return result;
 }
 
 int VerifySsl(const std::string& path, const CCommandContext&)
@@ -94,6 +110,20 @@ int VerifySsl(const std::string& path, const CCommandContext&)
     case CSslDataDoc::Verdict::Cancelled: return 1;
     }
     return 1;
+}
+
+void WarnSsl(const std::string& path, const CCommandContext& context, bool& damaged)
+{
+    damaged = false;
+    // A file that cannot be opened is left to the verdict.
+    if (CFileStream file; !file.Open(path, CFileStream::Mode::Read))
+        return;
+    CSslDataDoc doc;
+    doc.m_strFileName = path;
+    if (!doc.Measure(path))
+        return;
+    PrintWarnings(context.Err(), doc.m_warnings);
+    damaged = !doc.m_warnings.Empty();
 }
 
 int MoveSsl(const std::string& path, const std::string& out, const CCommandContext& context)

@@ -1,5 +1,7 @@
 #include "tool/ToolJson.h"
 
+#include "layer/ReadWarnings.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -38,6 +40,19 @@ ToolJson JsonNumber(float v)
 ToolJson JsonPoint(const C3DPoint& p)
 {
     return ToolJson::array({JsonNumber(p.m_x), JsonNumber(p.m_y), JsonNumber(p.m_z)});
+}
+
+void AddWarnings(ToolJson& object, const CReadWarnings& warnings)
+{
+    if (warnings.Empty())
+        return;
+    const auto numberOrNull = [](std::int64_t n) { return n > 0 ? ToolJson(n) : ToolJson(nullptr); };
+    ToolJson list = ToolJson::array();
+    for (const CReadWarning& w : warnings.Kept())
+        list.push_back(ToolJson{{"layer", numberOrNull(w.layer)}, {"record", numberOrNull(w.record)}, {"reason", w.reason}});
+    object["warnings"] = std::move(list);
+    if (warnings.Count() > warnings.Kept().size())
+        object["moreWarnings"] = warnings.Count() - warnings.Kept().size();
 }
 
 std::string JsonText(const ToolJson& value, int depth, int indent)

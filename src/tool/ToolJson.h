@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+class CReadWarnings;
+
 // The JSON of `info --json` and `dump --json`: members keep the order they
 // are added in.
 using ToolJson = nlohmann::ordered_json;
@@ -17,6 +19,12 @@ using ToolJson = nlohmann::ordered_json;
 ToolJson JsonNumber(float v);
 // [x, y, z]
 ToolJson JsonPoint(const C3DPoint& p);
+
+// Adds what a reader passed over to object, when there is anything:
+// "warnings", one object each ({"layer": 6, "record": 2, "reason": "..."},
+// null where the warning names no layer or record), and "moreWarnings", the
+// number of further warnings not kept, when there are any.
+void AddWarnings(ToolJson& object, const CReadWarnings& warnings);
 
 // Writes a value on one line, members and elements parted by ", " and keys
 // by ": " ({"index": 1, "z": 0.5}), except that an array of objects puts

@@ -1,5 +1,6 @@
 #include "tool/ToolSupport.h"
 
+#include "layer/ReadWarnings.h"
 #include "platform/Texts.h"
 #include "tool/ConsolePlatform.h"
 
@@ -108,4 +109,19 @@ bool HasExtension(const std::string& path, const std::string& extension)
             std::tolower(static_cast<unsigned char>(extension[i])))
             return false;
     return true;
+}
+
+void PrintWarnings(std::FILE* out, const CReadWarnings& warnings)
+{
+    const std::string prefix = Tr("ToolWarning");
+    for (const std::string& line : warnings.Lines())
+        std::fprintf(out, "%s: %s\n", prefix.c_str(), line.c_str());
+}
+
+void ListWarnings(std::FILE* out, const CReadWarnings& warnings)
+{
+    if (warnings.Empty())
+        return;
+    std::fprintf(out, "\n");
+    PrintWarnings(out, warnings);
 }

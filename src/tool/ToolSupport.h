@@ -3,9 +3,11 @@
 #include "tool/CommandOptions.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 class CConsolePlatform;
+class CReadWarnings;
 
 // The answer to the topology question, "--on-topology-error stop|continue".
 CCommandOption TopologyOption(CCommandOptions& options, std::string& value);
@@ -27,3 +29,13 @@ bool ParseUIntArg(const std::string& text, std::uint32_t& value);
 bool ParseLayerArg(const std::string& text, std::uint32_t& value);
 // True when path ends with the given extension, ignoring case (".png").
 bool HasExtension(const std::string& path, const std::string& extension);
+
+// One "warning: ..." line for each warning a reader gave (in the chosen
+// language), then "... and N more" when some were not kept.
+void PrintWarnings(std::FILE* out, const CReadWarnings& warnings);
+// The warnings at the end of info's listing: a blank line, then
+// PrintWarnings; nothing when there are none.
+void ListWarnings(std::FILE* out, const CReadWarnings& warnings);
+
+// "-o -": the output is standard output.
+inline bool IsStandardOutput(const std::string& path) { return path == "-"; }

@@ -13,14 +13,32 @@ struct CVerifyArgs {
     bool yes = false;
 };
 
+// A slice file's warnings (what its readers pass over), then the verdict on
+// its structure as before. A structure found right gives kExitDamagedInput
+// when there were warnings; a file refused at opening gives 1.
+int VerifySlices(FileKind kind, const std::string& path, const CCommandContext& context)
+{
+    bool damaged = false;
+    bool opens = true;
+    if (kind == FileKind::Cli)
+        opens = WarnCli(path, context, damaged);
+    else
+        WarnSsl(path, context, damaged);
+    const int verdict = kind == FileKind::Cli ? VerifyCli(path, context) : VerifySsl(path, context);
+    if (!opens)
+        return 1;
+    return verdict == 0 && damaged ? kExitDamagedInput : verdict;
+}
+
 int RunVerify(const CVerifyArgs& a, const CCommandContext& context)
 {
     // --yes answers the SSL question whether to go on despite empty contours.
     context.Console().SetAnswer("SslEmptyCycleQuestion", a.yes ? MsgAnswer::Yes : MsgAnswer::No);
     bool unreadable = false;
-    switch (DetectFormat(a.path, unreadable)) {
-    case FileKind::Cli: return VerifyCli(a.path, context);
-    case FileKind::Ssl: return VerifySsl(a.path, context);
+    const FileKind kind = DetectFormat(a.path, unreadable);
+    switch (kind) {
+    case FileKind::Cli:
+    case FileKind::Ssl: return VerifySlices(kind, a.path, context);
     case FileKind::Spf: return VerifySpf(a.path, context);
     case FileKind::None: break;
     }
