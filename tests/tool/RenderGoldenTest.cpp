@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace {
@@ -163,4 +164,36 @@ TEST_F(RenderGolden, PdfByItsExtensionAndNoPictureLeftHalfWritten)
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "keep.png" || name.find("keep.png") == std::string::npos) << name;
     }
+}
+
+TEST_F(RenderGolden, StandardOutputTakesThePictureTheFileWouldHold)
+{
+    // "-o -" writes the bytes the file would hold; --format chooses the
+    // format whatever the output's name, PNG being the default for "-".
+    const struct {
+        const char* toFile;
+        const char* toOutput;
+        const char* file;
+    } cases[] = {
+        {"-o out.png", "-o -", "out.png"},
+        {"-o out.svg", "-o - --format svg", "out.svg"},
+        {"--format pdf -o out.pdf", "--format pdf -o -", "out.pdf"},
+        {"--format svg -o picture", "-o - --format svg", "picture"},
+    };
+    for (const auto& c : cases) {
+        const CToolRun file = RunTool(m_dir, std::string("render plate.spf --layer 2 --jumps ") + c.toFile);
+        ASSERT_EQ(file.code, 0) << c.toFile << "\n" << file.err;
+        EXPECT_TRUE(file.out.empty()) << c.toFile;
+        const CToolRun out = RunTool(m_dir, std::string("render plate.spf --layer 2 --jumps ") + c.toOutput);
+        ASSERT_EQ(out.code, 0) << c.toOutput << "\n" << out.err;
+        EXPECT_TRUE(out.err.empty()) << c.toOutput << "\n" << out.err;
+        // Cairo numbers its SVG surfaces through the process: ids aside.
+        const std::regex id(R"(id="surface\d+")");
+        const std::string bytes = std::regex_replace(ReadFile(m_dir.File(c.file)), id, "");
+        EXPECT_FALSE(bytes.empty()) << c.toFile;
+        EXPECT_TRUE(std::regex_replace(out.out, id, "") == bytes)
+            << c.toOutput << ": " << out.out.size() << " bytes, the file " << bytes.size();
+    }
+    EXPECT_EQ(ReadFile(m_dir.File("picture")).rfind("<?xml", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("-")));
 }

@@ -169,6 +169,10 @@ TEST_F(ToolOptions, UsageErrorsNameTheProblemOnStandardError)
         {"export part.cli -o x.spf --border", "--border"},
         {"render part.cli --layer 1 -o p.png --width 9000", "--width takes 16 to 8192 pixels"},
         {"render part.cli --layer 1 -o p.png --height x", "--height takes 16 to 8192 pixels"},
+        {"render part.cli --layer 1 -o p.png --format gif", "--format takes png, svg or pdf"},
+        {"render part.cli --layer 1 -o p.gif", "the output must end in .pdf, .png or .svg"},
+        {"sample -o -", "this file cannot be written to standard output"},
+        {"move-to-origin part.cli -o -", "this file cannot be written to standard output"},
         {"sample -o s.spf --shape triangle", "--shape takes circle or square"},
         {"sample -o s.spf --thickness 2", "thickness"},
         {"dump part.spf --layer 0", "--layer takes a layer number from 1"},
@@ -183,6 +187,8 @@ TEST_F(ToolOptions, UsageErrorsNameTheProblemOnStandardError)
     }
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("x.spf")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("s.spf")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("-")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("p.png")));
 }
 
 TEST_F(ToolOptions, DoubleDashEndsTheOptions)
