@@ -17,9 +17,9 @@ struct CMoveArgs {
 
 int RunMove(const CMoveArgs& a, const CCommandContext& context)
 {
-    // The copy's writers go back to its header and its end.
+    // The copy is written through a file beside its target.
     if (IsStandardOutput(a.out))
-        return context.UsageError(Tr("ToolNoStandardOutput"));
+        return context.UsageError(Tr("ToolCopyNotToOutput"));
     // Naming an output file answers the question whether to save a moved copy.
     context.Console().SetAnswer("QuadrantMoveQuestion", MsgAnswer::Yes);
     // The moved copy is a new file: never the part it is made from.

@@ -22,7 +22,7 @@ int RunSample(CSampleArgs& a, const CCommandContext& context)
     CCreateSample& sample = a.sample;
     // The machine file's index is filled in after its layers.
     if (IsStandardOutput(a.output))
-        return context.UsageError(Tr("ToolNoStandardOutput"));
+        return context.UsageError(Tr("ToolSpfNotToOutput"));
     if (std::string problem; !sample.CheckRanges(problem))
         return context.UsageError(problem);
 
