@@ -179,11 +179,13 @@ int RunRender(CRenderArgs& a, const CCommandContext& context)
     std::string bytes, problem;
     if (IsStandardOutput(a.output)) {
         // Standard output takes the picture once it is drawn whole.
+        const std::string name = Tr("ToolStandardOutput");
+        if (!surface.Finish(bytes))
+            return context.Fail(Tr("SpfFileNotOpened") + name);
         std::FILE* out = context.Out();
-        const bool written = surface.Finish(bytes) && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
-                             std::fflush(out) == 0;
-        if (!written)
-            return context.Fail(FileErrorText("-", errno));
+        errno = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
+            return context.Fail(FileErrorText(name, errno));
         return 0;
     }
     if (!surface.Finish(bytes) || !CAtomicOutput::WriteWhole(a.output, bytes.data(), bytes.size(), &problem))

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -196,4 +197,13 @@ TEST_F(RenderGolden, StandardOutputTakesThePictureTheFileWouldHold)
     }
     EXPECT_EQ(ReadFile(m_dir.File("picture")).rfind("<?xml", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("-")));
+
+    // A standard output that takes nothing more is named with its cause.
+    ASSERT_TRUE(ToolBuilt()) << ToolPath();
+    const std::string err = m_dir.File("full.txt");
+    const int status = std::system(("cd '" + m_dir.Path().string() + "' && VEMO_LANG=en '" + ToolPath() +
+                                    "' render plate.spf --layer 2 -o - > /dev/full 2> '" + err + "'")
+                                       .c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_NE(ReadFile(err).find("standard output: No space left on device"), std::string::npos) << ReadFile(err);
 }
