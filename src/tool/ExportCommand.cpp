@@ -81,6 +81,8 @@ void PrintSummary(const CExportArgs& a, const CExportResult& result, std::FILE* 
 
 int RunExport(CExportArgs& a, const CCommandContext& context)
 {
+    if (IsStandardOutput(a.output))
+        return context.UsageError(Tr("ToolSpfNotToOutput"));
     if (const std::string problem = a.exportArgs.UsageProblem(); !problem.empty())
         return context.UsageError(problem);
     const CExportOptions& options = a.exportArgs.options;

@@ -172,6 +172,7 @@ TEST_F(ToolOptions, UsageErrorsNameTheProblemOnStandardError)
         {"render part.cli --layer 1 -o p.png --format gif", "--format takes png, svg or pdf"},
         {"render part.cli --layer 1 -o p.gif", "the output must end in .pdf, .png or .svg"},
         {"sample -o -", "an SPF file cannot be written to standard output"},
+        {"export part.cli -o -", "an SPF file cannot be written to standard output"},
         {"move-to-origin part.cli -o -", "the moved copy is written to a file only"},
         {"sample -o s.spf --shape triangle", "--shape takes circle or square"},
         {"sample -o s.spf --thickness 2", "thickness"},
