@@ -1,5 +1,14 @@
 #pragma once
+#include <cstdlib>
+#include <string>
 #include <sys/resource.h>
+
+// Where benchmarks keep the large inputs they make once: $VEMO_BENCH_DIR, else /tmp.
+inline std::string BenchDir()
+{
+    const char* dir = std::getenv("VEMO_BENCH_DIR");
+    return dir && *dir ? dir : "/tmp";
+}
 
 // Peak resident memory of this process so far, in MB.
 inline double PeakRssMb()

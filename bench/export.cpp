@@ -19,6 +19,7 @@
 #include "spf/SpfExport.h"
 
 #include "BenchSupport.h"
+#include "LargeCli.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,12 +33,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-std::string BenchDir()
-{
-    const char* dir = std::getenv("VEMO_BENCH_DIR");
-    return dir && *dir ? dir : "/tmp";
-}
 
 void AddCircle(CSlice& layer, float cx, float cy, float r, int segments, bool clockwise)
 {
@@ -93,36 +88,6 @@ bool WriteSamplePart(const std::string& path)
 }
 
 // About 1 GB: 4200 layers of one 30 000-point contour (long form).
-bool WriteLargeCli(const std::string& path)
-{
-    constexpr int kLayers = 4200, kPoints = 30000;
-    CCliDataDoc doc;
-    doc.m_fUnits = 1.0f;
-    doc.m_nLayers = kLayers;
-    const std::string temp = path + ".tmp";
-    CFileStream out;
-    if (!out.Open(temp, CFileStream::Mode::Write) || !doc.WriteHeader(out))
-        return false;
-    CSlice layer;
-    AddCircle(layer, 100, 100, 40, kPoints, false);
-    for (int i = 0; i < kLayers; ++i) {
-        layer.m_fHeight = 0.05f * static_cast<float>(i + 1);
-        // A slowly turning outline, so no two layers are alike.
-        const float turn = 0.001f * static_cast<float>(i);
-        for (int p = 0; p < kPoints; ++p) {
-            const float a = 2 * kPi * static_cast<float>(p) / kPoints + turn;
-            layer.m_loops[0]->m_points[static_cast<std::size_t>(p)].SetPoint(100 + 40 * std::cos(a), 100 + 30 * std::sin(a));
-        }
-        if (!WriteCliLayer(layer, out, CLI_KIND_LONG, 1.0f))
-            return false;
-    }
-    if (!out.Close())
-        return false;
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
-}
-
 bool Export(const std::string& input, const std::string& output, float hatchSpace)
 {
     CCli cli;
@@ -167,10 +132,9 @@ BENCHMARK(BM_ExportSamplePart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExportLargeCli(benchmark::State& state)
 {
-    const std::string input = BenchDir() + "/vemo_bench_large.cli";
+    const std::string input = LargeCliPath();
     const std::string output = BenchDir() + "/vemo_bench_large.spf";
-    std::error_code ec;
-    if (!std::filesystem::exists(input, ec) && !WriteLargeCli(input)) {
+    if (input.empty()) {
         state.SkipWithError("cannot write the large CLI file");
         return;
     }
@@ -180,9 +144,10 @@ void BM_ExportLargeCli(benchmark::State& state)
             return;
         }
     }
+    std::error_code ec;
     state.counters["input_MB"] = static_cast<double>(std::filesystem::file_size(input, ec)) / 1.0e6;
     state.counters["peak_RSS_MB"] = PeakRssMb();
-    state.counters["layers_per_second"] = benchmark::Counter(4200.0 * static_cast<double>(state.iterations()),
+    state.counters["layers_per_second"] = benchmark::Counter(static_cast<double>(kLargeCliLayers) * static_cast<double>(state.iterations()),
                                                              benchmark::Counter::kIsRate);
     std::remove(output.c_str());
 }

@@ -27,6 +27,8 @@
 #include "spf/SpfRecords.h"
 #include "spf/SpfWriter.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -41,12 +43,6 @@
 #include <vector>
 
 namespace {
-
-std::string BenchDir()
-{
-    const char* dir = std::getenv("VEMO_BENCH_DIR");
-    return dir && *dir ? dir : "/tmp";
-}
 
 // Runs job in a child process; false when it failed. Sets the child's peak
 // resident memory (MB) and CPU time (s).

@@ -9,13 +9,14 @@
 //   BM_ScanToLayer/N       layer N found the way it was found before the index:
 //                          every record from the first layer on passed over.
 //
-// The input is the export benchmark's: about 1 GB, 4200 layers of one
+// The input is the large CLI file of LargeCli.h: about 1 GB, 4200 layers of one
 // 30 000-point contour, made once in $VEMO_BENCH_DIR (default /tmp) and kept.
 #include "cli/Cli.h"
 #include "cli/CliLayerIo.h"
 #include "io/FileStream.h"
 
 #include "BenchSupport.h"
+#include "LargeCli.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,55 +27,14 @@
 
 namespace {
 
-constexpr int kLayers = 4200;
-
-std::string BenchDir()
-{
-    const char* dir = std::getenv("VEMO_BENCH_DIR");
-    return dir && *dir ? dir : "/tmp";
-}
-
-// The export benchmark's large file, written the same way when it is not there yet.
-bool WriteLargeCli(const std::string& path)
-{
-    constexpr int kPoints = 30000;
-    constexpr float kPi = 3.14159265f;
-    CCliDataDoc doc;
-    doc.m_fUnits = 1.0f;
-    doc.m_nLayers = kLayers;
-    const std::string temp = path + ".tmp";
-    CFileStream out;
-    if (!out.Open(temp, CFileStream::Mode::Write) || !doc.WriteHeader(out))
-        return false;
-    CSlice layer;
-    CSliceLoop& loop = layer.AddLoop();
-    loop.m_nType = LOOP_UNDECIDED;
-    loop.m_points.resize(kPoints);
-    loop.m_nPointCount = kPoints;
-    for (int i = 0; i < kLayers; ++i) {
-        layer.m_fHeight = 0.05f * static_cast<float>(i + 1);
-        const float turn = 0.001f * static_cast<float>(i);
-        for (int p = 0; p < kPoints; ++p) {
-            const float a = 2 * kPi * static_cast<float>(p) / kPoints + turn;
-            layer.m_loops[0]->m_points[static_cast<std::size_t>(p)].SetPoint(100 + 40 * std::cos(a), 100 + 30 * std::sin(a));
-        }
-        if (!WriteCliLayer(layer, out, CLI_KIND_LONG, 1.0f))
-            return false;
-    }
-    if (!out.Close())
-        return false;
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
-}
+constexpr int kLayers = kLargeCliLayers;
 
 // The large file, measured once (which records the layer index).
 CCli* Measured()
 {
     static CCli* cli = [] {
-        const std::string path = BenchDir() + "/vemo_bench_large.cli";
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec) && !WriteLargeCli(path))
+        const std::string path = LargeCliPath();
+        if (path.empty())
             return static_cast<CCli*>(nullptr);
         static CCli measured;
         return measured.Load(path) && measured.m_data.m_nLayers == kLayers ? &measured : nullptr;

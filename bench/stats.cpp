@@ -41,12 +41,6 @@ constexpr int kLines = 400;
 constexpr int kVectorsPerLine = 100;
 constexpr std::uint32_t kSlowLayers = 2;
 
-std::string BenchDir()
-{
-    const char* dir = std::getenv("VEMO_BENCH_DIR");
-    return dir && *dir ? dir : "/tmp";
-}
-
 // The layer's vectors, line by line, alternating in direction.
 std::vector<C2DPoint> LinePoints(int line)
 {

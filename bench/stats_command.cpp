@@ -41,12 +41,6 @@ namespace {
 
 constexpr int kLayers = 100;
 
-std::string BenchDir()
-{
-    const char* dir = std::getenv("VEMO_BENCH_DIR");
-    return dir && *dir ? dir : "/tmp";
-}
-
 // Runs a vemo-cli command line with its output thrown away; its exit code.
 int Tool(const std::vector<std::string>& args)
 {
