@@ -13,6 +13,7 @@
 #include "stats/ScanStats.h"
 #include "tool/CommandContext.h"
 #include "tool/ConsolePlatform.h"
+#include "tool/EstimateArgs.h"
 #include "tool/ExportOptionArgs.h"
 #include "tool/ExportProgress.h"
 #include "tool/FormatCommands.h"
@@ -53,6 +54,7 @@ struct CExportArgs {
     std::string input;
     std::string output;
     CExportOptionArgs exportArgs;   // the export's options, shared with stats
+    CEstimateArgs estimate;         // the speeds of the summary's build time, shared with stats
     bool verify = false;
     bool quiet = false;
 };
@@ -85,6 +87,8 @@ int RunExport(CExportArgs& a, const CCommandContext& context)
         return context.UsageError(Tr("ToolSpfNotToOutput"));
     if (const std::string problem = a.exportArgs.UsageProblem(); !problem.empty())
         return context.UsageError(problem);
+    if (const std::string problem = a.estimate.UsageProblem(); !problem.empty())
+        return context.UsageError(problem);
     const CExportOptions& options = a.exportArgs.options;
 
     CConsolePlatform& console = context.Console();
@@ -109,6 +113,7 @@ int RunExport(CExportArgs& a, const CCommandContext& context)
 
     CSpf spf;
     CExportJob job(spf, files.Sources(), options);
+    job.SetEstimateParams(a.estimate.params);
     CExportProgress progress(context.Err(), !a.quiet && context.Io().progress);
     CScopedPlatform scoped(CPlatform{&console, &console, &progress, nullptr});
 
@@ -137,6 +142,7 @@ ToolAction SetupExport(CCommandOptions& o)
     a->exportArgs.Declare(o);
     o.Flag("--verify", "HelpExportVerify", a->verify);
     o.Flag("--quiet", "HelpQuiet", a->quiet);
+    a->estimate.Declare(o);
     return [a](const CCommandContext& context) { return RunExport(*a, context); };
 }
 }   // namespace

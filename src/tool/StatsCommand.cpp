@@ -19,6 +19,7 @@
 #include "stats/StatsPlot.h"
 #include "tool/CommandContext.h"
 #include "tool/ConsolePlatform.h"
+#include "tool/EstimateArgs.h"
 #include "tool/ExportOptionArgs.h"
 #include "tool/ExportProgress.h"
 #include "tool/FormatCommands.h"
@@ -44,38 +45,9 @@ struct CStatsArgs {
     bool csv = false;
     bool compare = false;
     std::string plot;   // the chart to write, "" for none
-    ScanStatsParams params;
+    CEstimateArgs estimate;
     CExportOptionArgs exportArgs;
 };
-
-// A number as the estimate's options take it: the whole text, in any locale.
-// NaN and infinity are read, for the estimate's own check to refuse them in
-// its words.
-bool ParseNumber(const std::string& text, double& value)
-{
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    if (first == last)
-        return false;
-    const auto r = std::from_chars(first, last, value);
-    return r.ec == std::errc() && r.ptr == last;
-}
-
-// The option that sets a parameter the estimate refuses.
-const char* OptionOf(ScanStatsParamError error)
-{
-    switch (error) {
-    case ScanStatsParamError::None: return "";
-    case ScanStatsParamError::ScanSpeed: return "--scan-speed";
-    case ScanStatsParamError::ContourSpeed: return "--contour-speed";
-    case ScanStatsParamError::JumpSpeed: return "--jump-speed";
-    case ScanStatsParamError::JumpDelay: return "--jump-delay";
-    case ScanStatsParamError::Recoat: return "--recoat";
-    }
-    return "";
-}
 
 // "%1" ... "%9" of a text replaced by the values in order.
 std::string Fill(std::string text, const std::vector<std::string>& values)
@@ -309,7 +281,7 @@ void Warn(const CCommandContext& context, const std::string& line)
 int RunSpf(const CStatsArgs& a, const CCommandContext& context)
 {
     CExportProgress progress(context.Err(), context.Io().progress);
-    const SpfStatsResult result = ReadSpfStats(a.path, a.params, [&progress](std::uint32_t done, std::uint32_t total) {
+    const SpfStatsResult result = ReadSpfStats(a.path, a.estimate.params, [&progress](std::uint32_t done, std::uint32_t total) {
         progress.ShowStatus({}, {}, static_cast<int>(total), static_cast<int>(done) + 1);
         return true;
     });
@@ -371,7 +343,7 @@ int RunPart(CStatsArgs& a, const CCommandContext& context)
     std::optional<PromptState> reply;
     std::vector<std::string> warnings;
     if (!a.compare) {
-        const CExportResult result = Plan(files, options, a.params, reply);
+        const CExportResult result = Plan(files, options, a.estimate.params, reply);
         if (!result.Written())
             return 1;
         const int shown = Show(a, result.estimate, context);
@@ -389,7 +361,7 @@ int RunPart(CStatsArgs& a, const CCommandContext& context)
             CExportOptions variant = options;
             variant.pathStrategy = strategy;
             variant.connectHatches = connect ? 1 : 0;
-            CExportResult result = Plan(files, variant, a.params, reply);
+            CExportResult result = Plan(files, variant, a.estimate.params, reply);
             if (!result.Written())
                 return 1;
             if (rows.empty())
@@ -402,11 +374,11 @@ int RunPart(CStatsArgs& a, const CCommandContext& context)
         return x.report.total.seconds < y.report.total.seconds;
     });
     if (a.json)
-        Write(context.Out(), CompareJson(rows, a.params, layers) + "\n");
+        Write(context.Out(), CompareJson(rows, a.estimate.params, layers) + "\n");
     else if (a.csv)
         Write(context.Out(), CompareCsv(rows));
     else {
-        PrintCompare(rows, a.params, layers, context.Out());
+        PrintCompare(rows, a.estimate.params, layers, context.Out());
         std::fflush(context.Out());
     }
     for (const std::string& line : warnings)
@@ -418,8 +390,8 @@ int RunStats(CStatsArgs& a, const CCommandContext& context)
 {
     if (a.json && a.csv)
         return context.UsageError(Tr("ToolStatsJsonOrCsv"));
-    if (const ScanStatsParamError error = ValidateParams(a.params); error != ScanStatsParamError::None)
-        return context.UsageError(std::string(OptionOf(error)) + ": " + Tr(ParamErrorTextKey(error)));
+    if (const std::string problem = a.estimate.UsageProblem(); !problem.empty())
+        return context.UsageError(problem);
     if (a.compare && !a.plot.empty())
         return context.UsageError(Tr("ToolStatsComparePlot"));
 
@@ -446,12 +418,6 @@ int RunStats(CStatsArgs& a, const CCommandContext& context)
 ToolAction SetupStats(CCommandOptions& o)
 {
     auto a = std::make_shared<CStatsArgs>();
-    const ScanStatsParams defaults;
-    const std::string above = Tr("ToolHelpRangeLabel") + Tr("HelpAboveZero");
-    const std::string atLeast = Tr("ToolHelpRangeLabel") + Tr("HelpAtLeastZero");
-    const auto number = [&o](const char* names, const char* value, const char* help, double& target) {
-        return o.Value(names, value, help, target, ParseNumber, FillText(Tr("ToolTakesNumber"), std::string(names)));
-    };
     o.Argument("FILE", "HelpStatsFile", a->path);
     o.Flag("--json", "HelpJson", a->json);
     o.Flag("--csv", "HelpCsv", a->csv);
@@ -462,30 +428,7 @@ ToolAction SetupStats(CCommandOptions& o)
             return PlotFormatForPath(text).has_value();
         },
         Tr("ToolPlotTakes"));
-    number("--scan-speed", "MM_S", "HelpScanSpeed", a->params.scanSpeed)
-        .Default(NumberText(defaults.scanSpeed))
-        .Range(above);
-    o.Value(
-         "--contour-speed", "MM_S", "HelpContourSpeed", a->params.contourSpeed,
-         [](const std::string& text, std::optional<double>& value) {
-             double v = 0;
-             if (!ParseNumber(text, v))
-                 return false;
-             value = v;
-             return true;
-         },
-         FillText(Tr("ToolTakesNumber"), "--contour-speed"))
-        .Default(Tr("HelpTheScanSpeed"))
-        .Range(above);
-    number("--jump-speed", "MM_S", "HelpJumpSpeed", a->params.jumpSpeed)
-        .Default(NumberText(defaults.jumpSpeed))
-        .Range(above);
-    number("--jump-delay", "US", "HelpJumpDelay", a->params.jumpDelayUs)
-        .Default(NumberText(defaults.jumpDelayUs))
-        .Range(atLeast);
-    number("--recoat", "S", "HelpRecoat", a->params.recoatSeconds)
-        .Default(NumberText(defaults.recoatSeconds))
-        .Range(atLeast);
+    a->estimate.Declare(o);
     o.Flag("--compare", "HelpCompare", a->compare);
     a->exportArgs.Declare(o);
     return [a](const CCommandContext& context) { return RunStats(*a, context); };

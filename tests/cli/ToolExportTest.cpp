@@ -6,6 +6,7 @@
 #include "job/ExportFiles.h"
 #include "job/ExportJob.h"
 #include "spf/Spf.h"
+#include "stats/SpfStats.h"
 #include "support/TempDir.h"
 #include "support/ToolRunner.h"
 #include "tool/ToolCommand.h"
@@ -125,4 +126,31 @@ TEST(ToolExport, AStopAtTheTopologyQuestionEndsWithOne)
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.spf")));
     const CToolRun go = RunTool(dir, "export orphan.cli -o out.spf --on-topology-error continue --quiet");
     EXPECT_EQ(go.code, 0) << go.err;
+}
+
+TEST(ToolExport, TheSummarysBuildTimeIsTheEstimateOfTheWrittenFileAtTheGivenSpeeds)
+{
+    CTempDir dir;
+    SaveRing(dir, "part.cli");
+    const CToolRun r = RunTool(dir, "export part.cli -o out.spf --scan-speed 50 --jump-speed 200 --jump-delay 300 "
+                                    "--recoat 40 --contour-passes 1 --contour-speed 20");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ScanStatsParams params;
+    params.scanSpeed = 50;
+    params.contourSpeed = 20;
+    params.jumpSpeed = 200;
+    params.jumpDelayUs = 300;
+    params.recoatSeconds = 40;
+    const SpfStatsResult read = ReadSpfStats(dir.File("out.spf"), params);
+    ASSERT_EQ(read.status, SpfStatsStatus::Ok);
+    const std::string time = FormatBuildTime(read.report.total.seconds);
+    EXPECT_NE(r.out.find("estimated build time " + time + " "), std::string::npos) << r.out << " " << time;
+    // At the default speeds the same file takes another time.
+    const SpfStatsResult fast = ReadSpfStats(dir.File("out.spf"), ScanStatsParams{});
+    EXPECT_NE(FormatBuildTime(fast.report.total.seconds), time);
+
+    const CToolRun bad = RunTool(dir, "export part.cli -o bad.spf --recoat -1");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("--recoat: "), std::string::npos) << bad.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("bad.spf")));
 }
