@@ -184,77 +184,110 @@ int WriteChains(const std::vector<C2DLine>& path, CByteStream& file, float hatch
     return written;
 }
 
-void Link(CPathNode* parent, CPathNode* child)
-{
-    parent->m_children.push_back(child);
-    child->m_parents.push_back(parent);
-}
+// The columns of one planning and the lists their ranges point into, kept
+// from one planning to the next on the thread (a layer plans many paths).
+struct PlannerSpace {
+    std::vector<CPathNode> nodes;
+    std::vector<std::uint32_t> vectors;     // the columns' vectors, column after column
+    std::vector<std::uint32_t> order;       // column numbers band after band (strategy 4 reorders a band)
+    std::vector<std::uint32_t> bandFirst;   // band b: order[bandFirst[b] .. bandFirst[b + 1])
+    std::vector<std::uint32_t> bandLines;   // lines of each band
+    std::vector<std::uint32_t> children;
+    std::vector<std::uint32_t> parents;
+    std::vector<std::uint32_t> sequence;
+    std::vector<std::uint32_t> stack;
+    std::vector<C2DLine> leadIn;
+    std::vector<std::uint32_t> leadOutOwner;   // the column each lead-out follows, in the order made
+    std::vector<C2DLine> leadOutMade;
+    std::vector<std::uint32_t> leadOutFirst;   // lead-outs grouped by column, each group in the order made
+    std::vector<C2DLine> leadOut;
+    struct Span {
+        float lo, hi;
+    };
+    std::vector<Span> pa, pb;
+};
 
 // Links every column of band a to the columns of band b whose first vector
 // overlaps its last vector, children and parents in rank order. The vectors
 // of one line are disjoint and in increasing position, so only a window of
 // b's columns can overlap each column of a; the window is widened well beyond
 // the rounding of the overlap test, which decides every pair in it. Bands
-// that do not look like that are compared pair by pair.
-void LinkBands(const std::vector<CPathNode*>& a, const std::vector<CPathNode*>& b, const std::vector<C2DLine>& pool)
+// that do not look like that are compared pair by pair. The children of each
+// column of a are appended to the child list as one range; the parents are
+// only counted (in m_parentsEnd) and filled in once every band is linked.
+void LinkBands(PlannerSpace& sp, const std::uint32_t* a, std::size_t na, const std::uint32_t* b, std::size_t nb,
+               const std::vector<C2DLine>& pool)
 {
-    if (a.empty() || b.empty())
+    if (na == 0 || nb == 0)
         return;
-    auto lastOf = [&](const CPathNode* c) -> const C2DLine& { return pool[c->m_vectors.back()]; };
-    auto firstOf = [&](const CPathNode* c) -> const C2DLine& { return pool[c->m_vectors.front()]; };
-    auto pairwise = [&] {
-        for (CPathNode* p : a)
-            for (CPathNode* c : b)
-                if (Overlaps(lastOf(p), firstOf(c)))
-                    Link(p, c);
+    std::vector<CPathNode>& nodes = sp.nodes;
+    auto lastOf = [&](std::uint32_t c) -> const C2DLine& {
+        const CPathNode& n = nodes[c];
+        return pool[sp.vectors[n.m_vectorsFirst + n.m_vectorsCount - 1]];
     };
-    if (a.size() * b.size() <= 64) {
+    auto firstOf = [&](std::uint32_t c) -> const C2DLine& { return pool[sp.vectors[nodes[c].m_vectorsFirst]]; };
+    auto link = [&](std::uint32_t child) {
+        sp.children.push_back(child);
+        ++nodes[child].m_parentsEnd;
+    };
+    auto open = [&](std::uint32_t p) { nodes[p].m_childrenFirst = static_cast<std::uint32_t>(sp.children.size()); };
+    auto close = [&](std::uint32_t p) { nodes[p].m_childrenEnd = static_cast<std::uint32_t>(sp.children.size()); };
+    auto pairwise = [&] {
+        for (std::size_t i = 0; i < na; ++i) {
+            open(a[i]);
+            for (std::size_t j = 0; j < nb; ++j)
+                if (Overlaps(lastOf(a[i]), firstOf(b[j])))
+                    link(b[j]);
+            close(a[i]);
+        }
+    };
+    if (na * nb <= 64) {
         pairwise();
         return;
     }
-    const bool alongY = AlongY(lastOf(a.front()));
-    struct Span {
-        float lo, hi;
-    };
+    const bool alongY = AlongY(lastOf(a[0]));
+    using Span = PlannerSpace::Span;
     auto span = [&](const C2DLine& v) {
         const float s = alongY ? v.m_ptStart.m_y : v.m_ptStart.m_x;
         const float e = alongY ? v.m_ptEnd.m_y : v.m_ptEnd.m_x;
         return Span{std::min(s, e), std::max(s, e)};
     };
-    std::vector<Span> pa, pb;
-    pa.reserve(a.size());
-    pb.reserve(b.size());
+    std::vector<Span>& pa = sp.pa;
+    std::vector<Span>& pb = sp.pb;
+    pa.clear();
+    pb.clear();
     double magnitude = 0.0;
     bool regular = true;
     auto add = [&](std::vector<Span>& out, const C2DLine& v) {
-        const Span sp = span(v);
-        regular = regular && std::isfinite(sp.lo) && std::isfinite(sp.hi) && (out.empty() || out.back().hi <= sp.lo);
-        magnitude = std::max({magnitude, std::fabs(static_cast<double>(sp.lo)), std::fabs(static_cast<double>(sp.hi))});
-        out.push_back(sp);
+        const Span s = span(v);
+        regular = regular && std::isfinite(s.lo) && std::isfinite(s.hi) && (out.empty() || out.back().hi <= s.lo);
+        magnitude = std::max({magnitude, std::fabs(static_cast<double>(s.lo)), std::fabs(static_cast<double>(s.hi))});
+        out.push_back(s);
     };
-    for (const CPathNode* p : a) {
-        regular = regular && AlongY(lastOf(p)) == alongY;
-        add(pa, lastOf(p));
+    for (std::size_t i = 0; i < na; ++i) {
+        regular = regular && AlongY(lastOf(a[i])) == alongY;
+        add(pa, lastOf(a[i]));
     }
-    for (const CPathNode* c : b)
-        add(pb, firstOf(c));
+    for (std::size_t j = 0; j < nb; ++j)
+        add(pb, firstOf(b[j]));
     if (!regular) {
         pairwise();
         return;
     }
     const double margin = magnitude * 1.0e-5 + 1.0e-6;
     std::size_t from = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t i = 0; i < na; ++i) {
         const double lo = static_cast<double>(pa[i].lo) - margin;
         const double hi = static_cast<double>(pa[i].hi) + margin;
-        while (from < b.size() && static_cast<double>(pb[from].hi) < lo)
+        while (from < nb && static_cast<double>(pb[from].hi) < lo)
             ++from;
-        for (std::size_t j = from; j < b.size() && static_cast<double>(pb[j].lo) <= hi; ++j)
+        open(a[i]);
+        for (std::size_t j = from; j < nb && static_cast<double>(pb[j].lo) <= hi; ++j)
             if (Overlaps(lastOf(a[i]), firstOf(b[j])))
-                Link(a[i], b[j]);
+                link(b[j]);
+        close(a[i]);
     }
 }
-
 void DrawVectors(const std::vector<C2DLine>& list, int pause, IDrawSurface& surface, int w, int h, Colour colour,
                  int jump, float zoom, float ox, float oy)
 {
@@ -335,86 +368,136 @@ void CPlanePath::Order(int strategy)
     if (strategy < PATH_EXTENT || strategy > PATH_DEPTH_EXTENT || m_lines.empty())
         return;
 
+    thread_local PlannerSpace sp;
     // Bands of consecutive lines with equal vector counts; a band of k vectors
-    // per line has k columns, ranked by increasing position.
+    // per line has k columns, ranked by increasing position. Only vectors
+    // still in the pool take part.
+    for (CScanLine& line : m_lines)
+        std::erase_if(line.m_vectors, [&](std::uint32_t v) { return v >= m_vectors.size(); });
+    sp.bandFirst.clear();
+    sp.bandLines.clear();
     std::size_t total = 0;
     {
         bool first = true;
         std::size_t k = 0;
         for (const CScanLine& line : m_lines) {
-            const std::size_t n = static_cast<std::size_t>(std::count_if(
-                line.m_vectors.begin(), line.m_vectors.end(), [&](std::uint32_t v) { return v < m_vectors.size(); }));
-            if (first || n != k)
+            const std::size_t n = line.m_vectors.size();
+            if (first || n != k) {
+                sp.bandFirst.push_back(static_cast<std::uint32_t>(total));
+                sp.bandLines.push_back(0);
                 total += n;
+            }
+            ++sp.bandLines.back();
             first = false;
             k = n;
         }
+        sp.bandFirst.push_back(static_cast<std::uint32_t>(total));
     }
-    std::vector<CPathNode> nodes(total);
-    std::vector<std::vector<CPathNode*>> bands;
+    const std::size_t bandCount = sp.bandLines.size();
+    std::vector<CPathNode>& nodes = sp.nodes;
+    nodes.assign(total, CPathNode{});
+    // A column's vectors lie together: column j of a band of L lines holds
+    // L of them, one per line.
     {
-        std::size_t used = 0;
+        std::uint32_t at = 0;
+        for (std::size_t b = 0; b < bandCount; ++b)
+            for (std::uint32_t c = sp.bandFirst[b]; c < sp.bandFirst[b + 1]; ++c) {
+                nodes[c].m_vectorsFirst = at;
+                nodes[c].m_vectorsCount = sp.bandLines[b];
+                at += sp.bandLines[b];
+            }
+        sp.vectors.resize(at);
+        std::size_t b = 0;
+        std::uint32_t row = 0;
         bool first = true;
+        std::size_t k = 0;
         for (CScanLine& line : m_lines) {
-            // Only vectors still in the pool take part.
-            std::erase_if(line.m_vectors, [&](std::uint32_t v) { return v >= m_vectors.size(); });
             const std::size_t n = line.m_vectors.size();
-            if (first || n != bands.back().size()) {
-                bands.emplace_back();
-                for (std::size_t j = 0; j < n; ++j)
-                    bands.back().push_back(&nodes[used++]);
+            if (!first && n != k) {
+                ++b;
+                row = 0;
             }
             first = false;
+            k = n;
             const bool ascending = line.m_direction == LINE_ASCENDING;
+            const std::uint32_t base = sp.bandFirst[b];
             for (std::size_t j = 0; j < n; ++j)
-                bands.back()[j]->m_vectors.push_back(ascending ? line.m_vectors[j] : line.m_vectors[n - 1 - j]);
+                sp.vectors[nodes[base + j].m_vectorsFirst + row] = ascending ? line.m_vectors[j] : line.m_vectors[n - 1 - j];
+            ++row;
             line.m_vectors.clear();
         }
     }
-    auto lastOf = [&](const CPathNode* c) -> const C2DLine& { return m_vectors[c->m_vectors.back()]; };
-    auto firstOf = [&](const CPathNode* c) -> const C2DLine& { return m_vectors[c->m_vectors.front()]; };
-    for (std::size_t b = 0; b + 1 < bands.size(); ++b)
-        LinkBands(bands[b], bands[b + 1], m_vectors);
+    sp.order.resize(total);
+    for (std::size_t c = 0; c < total; ++c)
+        sp.order[c] = static_cast<std::uint32_t>(c);
+    auto lastOf = [&](std::uint32_t c) -> const C2DLine& {
+        const CPathNode& n = nodes[c];
+        return m_vectors[sp.vectors[n.m_vectorsFirst + n.m_vectorsCount - 1]];
+    };
+    auto firstOf = [&](std::uint32_t c) -> const C2DLine& { return m_vectors[sp.vectors[nodes[c].m_vectorsFirst]]; };
+    sp.children.clear();
+    for (std::size_t b = 0; b + 1 < bandCount; ++b)
+        LinkBands(sp, sp.order.data() + sp.bandFirst[b], sp.bandFirst[b + 1] - sp.bandFirst[b],
+                  sp.order.data() + sp.bandFirst[b + 1], sp.bandFirst[b + 2] - sp.bandFirst[b + 1], m_vectors);
+    // Parents: each column's range of the parent list, filled parent by
+    // parent in column order, which is the order they were linked in.
+    {
+        std::uint32_t at = 0;
+        for (CPathNode& n : nodes) {
+            const std::uint32_t count = n.m_parentsEnd;
+            n.m_parentsFirst = n.m_parentsEnd = at;
+            at += count;
+        }
+        sp.parents.resize(at);
+        for (std::size_t p = 0; p < total; ++p)
+            for (std::uint32_t i = nodes[p].m_childrenFirst; i < nodes[p].m_childrenEnd; ++i)
+                sp.parents[nodes[sp.children[i]].m_parentsEnd++] = static_cast<std::uint32_t>(p);
+    }
 
     // Children are consumed from the front: a cursor per column marks the
     // first one left.
-    std::vector<std::size_t> cursor(total, 0);
-    auto id = [&](const CPathNode* c) { return static_cast<std::size_t>(c - nodes.data()); };
-    auto left = [&](const CPathNode* c) { return c->m_children.size() - cursor[id(c)]; };
-    auto takeChild = [&](CPathNode* c) { return c->m_children[cursor[id(c)]++]; };
-    std::vector<CPathNode*> sequence;
+    auto left = [&](std::uint32_t c) { return nodes[c].m_childrenEnd - nodes[c].m_childrenFirst - nodes[c].m_cursor; };
+    auto takeChild = [&](std::uint32_t c) {
+        CPathNode& n = nodes[c];
+        return sp.children[n.m_childrenFirst + n.m_cursor++];
+    };
+    std::vector<std::uint32_t>& sequence = sp.sequence;
+    sequence.clear();
     sequence.reserve(total);
-    auto place = [&](CPathNode* c) {
-        c->m_visited = 1;
+    auto place = [&](std::uint32_t c) {
+        nodes[c].m_visited = 1;
         sequence.push_back(c);
     };
     // Dead ends (no children left) first, each group in its order.
-    auto deadEndsFirst = [&](auto begin, auto end) {
-        std::stable_partition(begin, end, [&](const CPathNode* c) { return left(c) == 0; });
+    auto deadEndsFirst = [&](std::uint32_t* begin, std::uint32_t* end) {
+        std::stable_partition(begin, end, [&](std::uint32_t c) { return left(c) == 0; });
     };
+    auto bandBegin = [&](std::size_t b) { return sp.order.data() + sp.bandFirst[b]; };
+    auto bandEnd = [&](std::size_t b) { return sp.order.data() + sp.bandFirst[b + 1]; };
 
     if (strategy == PATH_EXTENT) {
-        for (auto& band : bands)
-            for (CPathNode* c : band)
-                place(c);
+        for (std::size_t c = 0; c < total; ++c)
+            place(static_cast<std::uint32_t>(c));
     } else if (strategy == PATH_DEPTH) {
-        std::vector<CPathNode*> stack;
-        for (auto& band : bands) {
+        std::vector<std::uint32_t>& stack = sp.stack;
+        stack.clear();
+        for (std::size_t b = 0; b < bandCount; ++b) {
             if (sequence.size() >= total)
                 break;
-            for (CPathNode* c : band) {
-                if (c->m_visited)
+            for (const std::uint32_t* it = bandBegin(b); it != bandEnd(b); ++it) {
+                const std::uint32_t c = *it;
+                if (nodes[c].m_visited)
                     continue;
                 place(c);
                 stack.push_back(c);
                 while (!stack.empty()) {
-                    CPathNode* top = stack.back();
+                    const std::uint32_t top = stack.back();
                     if (left(top) == 0) {
                         stack.pop_back();
                         continue;
                     }
-                    CPathNode* child = takeChild(top);
-                    if (!child->m_visited) {
+                    const std::uint32_t child = takeChild(top);
+                    if (!nodes[child].m_visited) {
                         place(child);
                         stack.push_back(child);
                     }
@@ -422,25 +505,27 @@ void CPlanePath::Order(int strategy)
             }
         }
     } else {
-        for (auto& band : bands) {
+        for (std::size_t b = 0; b < bandCount; ++b) {
             if (sequence.size() >= total)
                 break;
-            if (band.empty())
+            std::uint32_t* begin = bandBegin(b);
+            std::uint32_t* end = bandEnd(b);
+            if (begin == end)
                 continue;
-            deadEndsFirst(band.begin(), band.end());
-            for (std::size_t j = 0; j + 1 < band.size(); ++j)
-                if (!band[j]->m_visited)
-                    place(band[j]);
-            CPathNode* c = band.back();
-            while (c && !c->m_visited) {
+            deadEndsFirst(begin, end);
+            for (std::uint32_t* it = begin; it + 1 < end; ++it)
+                if (!nodes[*it].m_visited)
+                    place(*it);
+            std::uint32_t c = *(end - 1);
+            while (!nodes[c].m_visited) {
                 place(c);
                 if (left(c) == 0)
                     break;
-                const auto from = c->m_children.begin() + static_cast<std::ptrdiff_t>(cursor[id(c)]);
-                deadEndsFirst(from, c->m_children.end());
+                std::uint32_t* from = sp.children.data() + nodes[c].m_childrenFirst + nodes[c].m_cursor;
+                deadEndsFirst(from, sp.children.data() + nodes[c].m_childrenEnd);
                 while (left(c) > 1) {
-                    CPathNode* side = takeChild(c);
-                    if (!side->m_visited)
+                    const std::uint32_t side = takeChild(c);
+                    if (!nodes[side].m_visited)
                         place(side);
                 }
                 c = takeChild(c);
@@ -449,32 +534,53 @@ void CPlanePath::Order(int strategy)
     }
 
     // Junctions: a parent other than the column just before is joined by a
-    // lead-in when it was scanned earlier, else by a lead-out after it.
+    // lead-in when it was scanned earlier, else by a lead-out after it. The
+    // lead-ins of a column come nearest parent first: the last made first.
+    sp.leadIn.clear();
+    sp.leadOutOwner.clear();
+    sp.leadOutMade.clear();
     for (std::size_t k = 1; k < sequence.size(); ++k) {
-        CPathNode* prev = sequence[k - 1];
-        CPathNode* cur = sequence[k];
-        prev->m_passed = 1;
-        for (CPathNode* parent : cur->m_parents) {
+        const std::uint32_t prev = sequence[k - 1];
+        const std::uint32_t cur = sequence[k];
+        nodes[prev].m_passed = 1;
+        CPathNode& node = nodes[cur];
+        node.m_leadInFirst = static_cast<std::uint32_t>(sp.leadIn.size());
+        for (std::uint32_t i = node.m_parentsFirst; i < node.m_parentsEnd; ++i) {
+            const std::uint32_t parent = sp.parents[i];
             if (parent == prev)
                 continue;
-            if (parent->m_passed)
-                cur->m_leadIn.insert(cur->m_leadIn.begin(), Junction(lastOf(parent), firstOf(cur), true));
-            else
-                parent->m_leadOut.push_back(Junction(lastOf(parent), firstOf(cur), false));
+            if (nodes[parent].m_passed) {
+                sp.leadIn.push_back(Junction(lastOf(parent), firstOf(cur), true));
+            } else {
+                sp.leadOutOwner.push_back(parent);
+                sp.leadOutMade.push_back(Junction(lastOf(parent), firstOf(cur), false));
+            }
         }
+        std::reverse(sp.leadIn.begin() + node.m_leadInFirst, sp.leadIn.end());
+        node.m_leadInEnd = static_cast<std::uint32_t>(sp.leadIn.size());
     }
-    std::size_t size = m_scanPath.size();
-    for (const CPathNode* c : sequence)
-        size += c->m_leadIn.size() + c->m_vectors.size() + c->m_leadOut.size();
-    m_scanPath.reserve(size);
-    for (CPathNode* c : sequence) {
-        m_scanPath.insert(m_scanPath.end(), c->m_leadIn.begin(), c->m_leadIn.end());
-        for (std::uint32_t v : c->m_vectors)
-            m_scanPath.push_back(m_vectors[v]);
-        m_scanPath.insert(m_scanPath.end(), c->m_leadOut.begin(), c->m_leadOut.end());
+    sp.leadOutFirst.assign(total + 1, 0);
+    for (std::uint32_t owner : sp.leadOutOwner)
+        ++sp.leadOutFirst[owner + 1];
+    for (std::size_t c = 0; c < total; ++c)
+        sp.leadOutFirst[c + 1] += sp.leadOutFirst[c];
+    sp.leadOut.resize(sp.leadOutMade.size());
+    for (std::size_t i = 0; i < sp.leadOutMade.size(); ++i)
+        sp.leadOut[sp.leadOutFirst[sp.leadOutOwner[i]]++] = sp.leadOutMade[i];
+    // Each group's start moved to its end, the one of the column after: step back.
+    for (std::size_t c = total; c > 0; --c)
+        sp.leadOutFirst[c] = sp.leadOutFirst[c - 1];
+    sp.leadOutFirst[0] = 0;
+
+    m_scanPath.reserve(m_scanPath.size() + sp.leadIn.size() + sp.leadOut.size() + sp.vectors.size());
+    for (std::uint32_t c : sequence) {
+        const CPathNode& n = nodes[c];
+        m_scanPath.insert(m_scanPath.end(), sp.leadIn.begin() + n.m_leadInFirst, sp.leadIn.begin() + n.m_leadInEnd);
+        for (std::uint32_t i = n.m_vectorsFirst; i < n.m_vectorsFirst + n.m_vectorsCount; ++i)
+            m_scanPath.push_back(m_vectors[sp.vectors[i]]);
+        m_scanPath.insert(m_scanPath.end(), sp.leadOut.begin() + sp.leadOutFirst[c], sp.leadOut.begin() + sp.leadOutFirst[c + 1]);
     }
 }
-
 int CPlanePath::WriteSeparate(CByteStream& file, float hatchSpace, int tagged) const
 {
     int written = 0;
