@@ -469,9 +469,12 @@ double PlainRunEnd(const std::vector<CrossState>& states, const std::vector<Hole
 }
 
 // Lays the scan lines over one outer contour with its holes; a plane path
-// when at least one line was made.
+// when at least one line was made. Given a visitor, each line that would go
+// into the path (with its crossings, in the order of the sweep) is handed to
+// it instead, and no path is made.
 template <int Axis>
-std::optional<CPlanePath> HatchOuter(CScanContext& ctx, const CSlice& slice, CSliceLoop& outer, Workspace& ws)
+std::optional<CPlanePath> HatchOuter(CScanContext& ctx, const CSlice& slice, CSliceLoop& outer, Workspace& ws,
+                                     const CScan::LineVisitor* visit = nullptr)
 {
     ctx.m_nLineDir = LINE_ASCENDING;
     const float h = ctx.m_hatchSpace;
@@ -562,7 +565,14 @@ std::optional<CPlanePath> HatchOuter(CScanContext& ctx, const CSlice& slice, CSl
             // A line on which any contour of the group could not be paired or
             // marked yields nothing for this outer contour: keeping the rest would
             // scan across a hole's void or outside the material.
-            if (!failed && !ws.linePoints.empty()) {
+            if (!failed && !ws.linePoints.empty() && visit) {
+                ws.line.m_coord = c;
+                ws.line.m_direction = ctx.m_nLineDir;
+                ws.line.m_scanPoints.clear();
+                FillLine(ws.line, ws.linePoints);
+                (*visit)(outer, ws.line);
+                ctx.m_nLineDir = ctx.m_nLineDir == LINE_ASCENDING ? LINE_DESCENDING : LINE_ASCENDING;
+            } else if (!failed && !ws.linePoints.empty()) {
                 if (!path)
                     path.emplace(slice.m_fHeight);
                 ws.line.m_coord = c;
@@ -650,6 +660,23 @@ template <int Axis> void HatchSlices(CScanContext& ctx, const std::vector<CSlice
 }
 
 } // namespace
+
+void CScan::SweepLines(CScanContext& ctx, CSlice& slice, const LineVisitor& visit)
+{
+    if (slice.m_loops.empty())
+        return;
+    const int axis = ctx.m_orientation == ORIENT_Y ? 1 : 0;
+    BuildScanEdges(slice, axis);
+    Workspace ws;
+    for (auto& loop : slice.m_loops) {
+        if (!loop || loop->m_nType != LOOP_OUTER)
+            continue;
+        if (axis == 0)
+            HatchOuter<0>(ctx, slice, *loop, ws, &visit);
+        else
+            HatchOuter<1>(ctx, slice, *loop, ws, &visit);
+    }
+}
 
 int CScan::HatchLayer(CScanContext& ctx)
 {

@@ -158,6 +158,7 @@ struct SweepSpace {
     std::size_t used = 0;   // loops of slice in use
     LineSet lines[2];       // the lines of the layer's frame and of the quarter frame
     CellPieces pieces;
+    std::vector<CellPiece> raw;   // the pieces of the sweep, line by line
     std::vector<Piece> merge;
     std::vector<std::uint32_t> start;
 
@@ -277,60 +278,75 @@ void SweepRegions(SweepSpace& space, const std::vector<Polygon>& polygons, const
     ctx.m_nFileKind = FileKind::Cli;
     ctx.m_nScanDirX = prepend ? LINE_PREPEND : LINE_APPEND;
     ctx.m_slices = {&slice};
-    CScan::HatchLayer(ctx);
-    if (ctx.m_planes.empty())
-        return;
-    std::vector<CPlanePath>& paths = ctx.m_planes.front().m_paths;
-    if (single && paths.size() == 1) {
-        single->emplace(std::move(paths.front()));
-        (*single)->m_z = z;
-        return;
-    }
-
-    // Pieces by line: the pairs of each line's points, as the vectors pair them.
-    auto indexOf = [&](float c) {
-        const auto it = std::lower_bound(seq.begin(), seq.end(), c);
-        return static_cast<std::size_t>(std::min<std::ptrdiff_t>(it - seq.begin(), static_cast<std::ptrdiff_t>(seq.size()) - 1));
-    };
-    auto forPieces = [](const CScanLine& line, auto&& f) {
+    // Pieces by line: the pairs of each line's points, as the vectors pair
+    // them. The lines come outer contour after outer contour, each one's from
+    // the lowest; with only one outer contour's lines they are taken as they
+    // are, otherwise each line's pieces are sorted.
+    std::vector<CellPiece>& raw = space.raw;
+    raw.clear();
+    auto addLine = [&](const CScanLine& line) {
         const auto& pts = line.m_scanPoints;
+        const std::size_t from = raw.size();
         for (std::size_t k = 0; k + 1 < pts.size(); k += 2) {
             const float p = pts[k].m_value;
             const float q = pts[k + 1].m_value;
             const Piece piece{std::min(p, q), std::max(p, q)};
             if (piece.a <= piece.b)   // neither is a NaN
-                f(piece);
+                raw.push_back({0, line.m_coord, piece.a, piece.b});
         }
+        if (line.m_direction != LINE_ASCENDING)
+            std::reverse(raw.begin() + static_cast<std::ptrdiff_t>(from), raw.end());
     };
-    if (paths.size() == 1) {
-        // One path: its lines as they are, from the lowest.
-        const auto& ls = paths.front().m_lines;
-        for (std::size_t n = 0; n < ls.size(); ++n) {
-            const CScanLine& line = ls[prepend ? ls.size() - 1 - n : n];
-            const std::size_t from = lines.pieces.size();
-            forPieces(line, [&](const Piece& p) { lines.Push(line.m_coord, p); });
-            if (line.m_direction != LINE_ASCENDING)
-                std::reverse(lines.pieces.begin() + static_cast<std::ptrdiff_t>(from), lines.pieces.end());
+    std::size_t contributing = 0;
+    if (single) {
+        CScan::HatchLayer(ctx);
+        if (ctx.m_planes.empty())
+            return;
+        std::vector<CPlanePath>& paths = ctx.m_planes.front().m_paths;
+        if (paths.size() == 1) {
+            single->emplace(std::move(paths.front()));
+            (*single)->m_z = z;
+            return;
         }
+        for (const CPlanePath& path : paths) {
+            const auto& ls = path.m_lines;
+            for (std::size_t n = 0; n < ls.size(); ++n)
+                addLine(ls[prepend ? ls.size() - 1 - n : n]);
+        }
+        contributing = paths.size();
+    } else {
+        // Only the lines are needed: no plane paths, no vectors.
+        const CSliceLoop* lastOuter = nullptr;
+        CScan::SweepLines(ctx, slice, [&](const CSliceLoop& outer, const CScanLine& line) {
+            if (&outer != lastOuter) {
+                lastOuter = &outer;
+                ++contributing;
+            }
+            addLine(line);
+        });
+    }
+    auto indexOf = [&](float c) {
+        const auto it = std::lower_bound(seq.begin(), seq.end(), c);
+        return static_cast<std::size_t>(std::min<std::ptrdiff_t>(it - seq.begin(), static_cast<std::ptrdiff_t>(seq.size()) - 1));
+    };
+    if (contributing <= 1) {
+        for (const CellPiece& p : raw)
+            lines.Push(p.c, {p.a, p.b});
         return;
     }
     std::vector<std::uint32_t>& start = space.start;
     start.assign(seq.size() + 1, 0);
-    for (const CPlanePath& path : paths)
-        for (const CScanLine& line : path.m_lines) {
-            const std::size_t j = indexOf(line.m_coord);
-            forPieces(line, [&](const Piece&) { ++start[j + 1]; });
-        }
+    for (CellPiece& p : raw) {
+        p.cell = static_cast<std::uint32_t>(indexOf(p.c));
+        ++start[p.cell + 1];
+    }
     for (std::size_t j = 0; j < seq.size(); ++j)
         start[j + 1] += start[j];
     std::vector<Piece>& all = space.merge;
     all.resize(start.back());
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-    for (const CPlanePath& path : paths)
-        for (const CScanLine& line : path.m_lines) {
-            const std::size_t j = indexOf(line.m_coord);
-            forPieces(line, [&](const Piece& p) { all[fill[j]++] = p; });
-        }
+    for (const CellPiece& p : raw)
+        all[fill[p.cell]++] = {p.a, p.b};
     for (std::size_t j = 0; j < seq.size(); ++j) {
         const auto b = all.begin() + start[j];
         const auto e = all.begin() + start[j + 1];
