@@ -161,6 +161,7 @@ struct SweepSpace {
     std::vector<CellPiece> raw;   // the pieces of the sweep, line by line
     std::vector<Piece> merge;
     std::vector<std::uint32_t> start;
+    std::vector<std::uint32_t> starts;   // where each line of a cell starts among its pieces
 
     CSliceLoop& NextLoop()
     {
@@ -359,17 +360,21 @@ void SweepRegions(SweepSpace& space, const std::vector<Polygon>& polygons, const
 // Fills the working plane path with the lines of one cell (its pieces in
 // line order), alternating their directions from the first (ascending) as
 // the sweep does, in increasing or (prepend) decreasing coordinate, and makes
-// its vectors. False when no vector came out. The path's containers are
-// reused from cell to cell: lines a smaller cell does not need wait in spare
-// with their buffers, so that cells of changing sizes do not allocate them
-// again.
+// its vectors as the lines' vector rule makes them (pieces longer than the
+// hatch space, in line direction, the pool in the order of the lines); the
+// lines keep no crossings. False when no vector came out. The path's
+// containers are reused from cell to cell: lines a smaller cell does not
+// need wait in spare with their buffers, so that cells of changing sizes do
+// not allocate them again.
 bool FillCellPath(const CellPiece* begin, const CellPiece* end, CPlanePath& ws, std::vector<CScanLine>& spare,
-                  bool prepend, float h)
+                  std::vector<std::uint32_t>& starts, bool prepend, float h)
 {
-    std::size_t n = 0;
+    starts.clear();
     for (const CellPiece* p = begin; p != end; ++p)
         if (p == begin || p->c != (p - 1)->c)
-            ++n;
+            starts.push_back(static_cast<std::uint32_t>(p - begin));
+    const std::size_t n = starts.size();
+    starts.push_back(static_cast<std::uint32_t>(end - begin));
     ws.m_vectors.clear();
     ws.m_scanPath.clear();
     while (ws.m_lines.size() > n) {
@@ -384,32 +389,31 @@ bool FillCellPath(const CellPiece* begin, const CellPiece* end, CPlanePath& ws, 
             spare.pop_back();
         }
     }
-    int dir = LINE_ASCENDING;
-    std::size_t j = 0;
-    for (const CellPiece* p = begin; p != end; ++j) {
-        const CellPiece* q = p;
-        while (q != end && q->c == p->c)
-            ++q;
-        CScanLine& line = ws.m_lines[prepend ? n - 1 - j : j];
+    ws.m_vectors.reserve(static_cast<std::size_t>(end - begin));
+    for (std::size_t s = 0; s < n; ++s) {
+        const std::size_t j = prepend ? n - 1 - s : s;   // the line's place from the lowest
+        const CellPiece* p = begin + starts[j];
+        const CellPiece* q = begin + starts[j + 1];
+        const float c = p->c;
+        CScanLine& line = ws.m_lines[s];
         line.m_scanPoints.clear();
         line.m_vectors.clear();
-        line.m_coord = p->c;
-        line.m_direction = dir;
-        if (dir == LINE_ASCENDING) {
-            for (const CellPiece* k = p; k != q; ++k) {
-                line.m_scanPoints.emplace_back(k->a);
-                line.m_scanPoints.emplace_back(k->b);
-            }
+        line.m_coord = c;
+        line.m_direction = j % 2 == 0 ? LINE_ASCENDING : LINE_DESCENDING;
+        auto add = [&](float from, float to, float length) {
+            if (!(length > h))
+                return;
+            ws.m_vectors.emplace_back(from, c, to, c);
+            line.m_vectors.push_back(static_cast<std::uint32_t>(ws.m_vectors.size() - 1));
+        };
+        if (line.m_direction == LINE_ASCENDING) {
+            for (const CellPiece* k = p; k != q; ++k)
+                add(k->a, k->b, k->b - k->a);
         } else {
-            for (const CellPiece* k = q; k-- != p;) {
-                line.m_scanPoints.emplace_back(k->b);
-                line.m_scanPoints.emplace_back(k->a);
-            }
+            for (const CellPiece* k = q; k-- != p;)
+                add(k->b, k->a, k->b - k->a);
         }
-        dir = dir == LINE_ASCENDING ? LINE_DESCENDING : LINE_ASCENDING;
-        p = q;
     }
-    ws.BuildVectors(h, ORIENT_X);
     return !ws.m_vectors.empty();
 }
 
@@ -493,7 +497,14 @@ public:
             for (std::size_t k = 1; k < fp.size(); ++k)
                 cell.m_joined[k] = IsConnectedStep(fp[k - 1].m_ptEnd, fp[k].m_ptStart, ORIENT_X, m_h) ? 1 : 0;
         }
-        CPlanePath world(m_z);
+        // The path is made in its place in the plane (a plane path moves by
+        // copying its line list, whose empty state allocates).
+        CScanPlane& plane = m_out.m_planes[*m_plane];
+        cell.m_plane = *m_plane;
+        cell.m_path = plane.m_paths.size();
+        cell.m_slice = m_slice;
+        cell.m_angle = frame.Angle();
+        CPlanePath& world = plane.m_paths.emplace_back(m_z);
         // The vectors turned into place as they are taken over (or copied).
         auto take = [&](std::vector<C2DLine>& from, std::vector<C2DLine>& to) {
             if (owned) {
@@ -501,9 +512,9 @@ public:
                 for (C2DLine& v : to)
                     v = ToWorld(frame, v);
             } else {
-                to.reserve(from.size());
-                for (const C2DLine& v : from)
-                    to.push_back(ToWorld(frame, v));
+                to.resize(from.size());
+                for (std::size_t k = 0; k < from.size(); ++k)
+                    to[k] = ToWorld(frame, from[k]);
             }
         };
         take(path.m_scanPath, world.m_scanPath);
@@ -518,12 +529,6 @@ public:
         m_out.m_box.SetBox(x1, y1, x0, y0);
         if (m_keepDetail)
             take(path.m_vectors, world.m_vectors);
-        CScanPlane& plane = m_out.m_planes[*m_plane];
-        cell.m_plane = *m_plane;
-        cell.m_path = plane.m_paths.size();
-        cell.m_slice = m_slice;
-        cell.m_angle = frame.Angle();
-        plane.m_paths.push_back(std::move(world));
         m_out.m_cells.push_back(std::move(cell));
     }
 
@@ -531,7 +536,7 @@ public:
     void EmitPieces(const CellPiece* begin, const CellPiece* end, const CScanFrame& frame,
                     const CStrategyLayer::Cell& cell)
     {
-        if (FillCellPath(begin, end, m_ws, m_spare, m_prepend, m_h))
+        if (FillCellPath(begin, end, m_ws, m_spare, m_space.starts, m_prepend, m_h))
             Emit(m_ws, frame, cell, false);
     }
 
