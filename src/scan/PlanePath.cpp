@@ -184,8 +184,11 @@ int WriteChains(const std::vector<C2DLine>& path, CByteStream& file, float hatch
     return written;
 }
 
-// The columns of one planning and the lists their ranges point into, kept
-// from one planning to the next on the thread (a layer plans many paths).
+// The columns of one planning and the lists their ranges point into are
+// kept from one planning to the next on the thread (a layer plans many
+// paths), unless the path had more columns than this.
+constexpr std::size_t KEEP_PLANNER_COLUMNS = std::size_t{1} << 17;
+
 struct PlannerSpace {
     std::vector<CPathNode> nodes;
     std::vector<std::uint32_t> vectors;     // the columns' vectors, column after column
@@ -580,7 +583,11 @@ void CPlanePath::Order(int strategy)
             m_scanPath.push_back(m_vectors[sp.vectors[i]]);
         m_scanPath.insert(m_scanPath.end(), sp.leadOut.begin() + sp.leadOutFirst[c], sp.leadOut.begin() + sp.leadOutFirst[c + 1]);
     }
+    // The lists of a very large path are given back rather than kept.
+    if (total > KEEP_PLANNER_COLUMNS)
+        sp = PlannerSpace{};
 }
+
 int CPlanePath::WriteSeparate(CByteStream& file, float hatchSpace, int tagged) const
 {
     int written = 0;
