@@ -565,21 +565,18 @@ std::optional<CPlanePath> HatchOuter(CScanContext& ctx, const CSlice& slice, CSl
             // A line on which any contour of the group could not be paired or
             // marked yields nothing for this outer contour: keeping the rest would
             // scan across a hole's void or outside the material.
-            if (!failed && !ws.linePoints.empty() && visit) {
+            if (!failed && !ws.linePoints.empty()) {
                 ws.line.m_coord = c;
                 ws.line.m_direction = ctx.m_nLineDir;
                 ws.line.m_scanPoints.clear();
                 FillLine(ws.line, ws.linePoints);
-                (*visit)(outer, ws.line);
-                ctx.m_nLineDir = ctx.m_nLineDir == LINE_ASCENDING ? LINE_DESCENDING : LINE_ASCENDING;
-            } else if (!failed && !ws.linePoints.empty()) {
-                if (!path)
-                    path.emplace(slice.m_fHeight);
-                ws.line.m_coord = c;
-                ws.line.m_direction = ctx.m_nLineDir;
-                ws.line.m_scanPoints.clear();
-                FillLine(ws.line, ws.linePoints);
-                bare = !KeepLine(*path, ws.line, prepend, ctx.m_keepAllLines, h) && !ctx.m_keepAllLines;
+                if (visit) {
+                    (*visit)(outer, ws.line);
+                } else {
+                    if (!path)
+                        path.emplace(slice.m_fHeight);
+                    bare = !KeepLine(*path, ws.line, prepend, ctx.m_keepAllLines, h) && !ctx.m_keepAllLines;
+                }
                 ctx.m_nLineDir = ctx.m_nLineDir == LINE_ASCENDING ? LINE_DESCENDING : LINE_ASCENDING;
             }
         }
