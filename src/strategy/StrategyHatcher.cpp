@@ -448,12 +448,17 @@ struct GridCell {
     int frame = 0;   // 0 the layer's frame, 1 the quarter frame
 };
 
+// floor(v) as an integer, 0 when it lies outside (-1e15, 1e15) or v is not a
+// number. (Truncation stepped down for negative fractions: floor without
+// the library call.)
 std::int64_t FloorIndex(double v)
 {
-    const double f = std::floor(v);
-    if (!(f > -1.0e15 && f < 1.0e15))
+    if (!(v >= -1.0e15 + 1.0 && v < 1.0e15))
         return 0;
-    return static_cast<std::int64_t>(f);
+    std::int64_t t = static_cast<std::int64_t>(v);
+    if (static_cast<double>(t) > v)
+        --t;
+    return t;
 }
 
 void FoldBox(C2DBox& box, const C2DPoint& p)
