@@ -11,6 +11,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -30,6 +32,43 @@ struct CDeclared {
 };
 
 // The command being parsed when the parser stopped, if any.
+// The parser lists the words it did not expect last word first (it takes
+// the command line from its end): back in the order they were typed.
+std::string InLineOrder(const std::string& words)
+{
+    std::vector<std::string> list;
+    for (std::size_t at = 0; at <= words.size();) {
+        const std::size_t end = std::min(words.find(' ', at), words.size());
+        list.push_back(words.substr(at, end - at));
+        at = end + 1;
+    }
+    std::string joined;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        joined += (joined.empty() ? "" : " ") + *it;
+    return joined;
+}
+
+// The option parser's own refusals in the interface's language: an option
+// that is required, an option without its value, words nobody asked for.
+// Anything else the parser says (our own refusals among them) is shown as it is.
+std::string ParseErrorText(const CLI::ParseError& e)
+{
+    const std::string text = e.what();
+    const auto endsWith = [&text](const std::string& tail) {
+        return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (dynamic_cast<const CLI::RequiredError*>(&e) && endsWith(" is required") && text.rfind('-', 0) == 0)
+        return FillText(Tr("ToolRequired"), text.substr(0, text.size() - std::string(" is required").size()));
+    if (dynamic_cast<const CLI::RequiredError*>(&e) && endsWith(" is required"))
+        return FillText(Tr("ToolArgumentRequired"), text.substr(0, text.size() - std::string(" is required").size()));
+    if (const std::size_t colon = text.find(": ");
+        dynamic_cast<const CLI::ArgumentMismatch*>(&e) && colon != std::string::npos && endsWith(" missing"))
+        return FillText(Tr("ToolValueMissing"), text.substr(0, colon));
+    if (const std::size_t colon = text.find(": "); dynamic_cast<const CLI::ExtrasError*>(&e) && colon != std::string::npos)
+        return FillText(Tr("ToolNotExpected"), InLineOrder(text.substr(colon + 2)));
+    return text;
+}
+
 const CDeclared* Parsed(const CLI::App& tool, const std::vector<CDeclared>& declared)
 {
     const std::vector<CLI::App*> parsed = tool.get_subcommands();
@@ -97,9 +136,9 @@ int RunToolCommand(const std::vector<std::string>& args, const CToolIo& io)
     } catch (const CLI::ParseError& e) {
         const CDeclared* d = Parsed(tool, declared);
         if (d)
-            PrintUsageError(io.err, d->command->name, e.what(), CommandUsage(*d->app));
+            PrintUsageError(io.err, d->command->name, ParseErrorText(e), CommandUsage(*d->app));
         else
-            PrintUsageError(io.err, {}, e.what(), ToolHelp(tool));
+            PrintUsageError(io.err, {}, ParseErrorText(e), ToolHelp(tool));
         return 2;
     }
 

@@ -188,6 +188,28 @@ TEST_F(ToolOptions, UsageErrorsNameTheProblemOnStandardError)
     }
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("x.spf")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("s.spf")));
+
+    // The parser's own refusals speak the interface's language too, naming
+    // what is wrong in the order it was typed.
+    const struct {
+        const char* args;
+        const char* english;
+        const char* chinese;
+    } parser[] = {
+        {"export part.cli", "--output is required", "必须给出 --output"},
+        {"export -o x.spf", "INPUT is required", "缺少参数 INPUT"},
+        {"export part.cli -o x.spf --hatch-space", "--hatch-space needs a value", "--hatch-space 后面需要一个值"},
+        {"export part.cli -o x.spf one two", "not expected: one two", "多余的参数: one two"},
+    };
+    for (const auto& c : parser) {
+        const CToolRun en = RunTool(m_dir, c.args, "en");
+        const CToolRun zh = RunTool(m_dir, c.args, "zh");
+        EXPECT_EQ(en.code, 2);
+        EXPECT_EQ(zh.code, 2);
+        EXPECT_NE(en.err.find(std::string("vemo-cli export: ") + c.english + "\n"), std::string::npos) << en.err;
+        EXPECT_NE(zh.err.find(std::string("vemo-cli export: ") + c.chinese + "\n"), std::string::npos) << zh.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("x.spf")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("-")));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("p.png")));
 }
