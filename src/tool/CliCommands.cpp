@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -87,26 +88,8 @@ int InfoCli(const CInfoOptions& options, const CCommandContext& context)
     ToolJson head = options.json ? HeaderJson(d) : ToolJson();
     if (!options.json)
         PrintHeader(context.Out(), d);
-    if (!options.layers) {
-        if (options.json) {
-            AddWarnings(head, warnings);
-            std::fprintf(context.Out(), "%s\n", JsonText(head).c_str());
-        } else {
-            ListWarnings(context.Out(), warnings);
-        }
-        return 0;
-    }
-    int result = 0;
-    {
-        CLayerListing listing(context.Out(), options.json, head);
-        result = ListLayers(d, listing);
-        ToolJson tail = ToolJson::object();
-        AddWarnings(tail, warnings);
-        listing.SetTail(std::move(tail));
-    }
-    if (!options.json)
-        ListWarnings(context.Out(), warnings);
-    return result;
+    return ListSliceFile(context.Out(), options.json, options.layers, std::move(head), warnings,
+                         [&d](CLayerListing& listing) { return ListLayers(d, listing); });
 }
 
 int VerifyCli(const std::string& path, const CCommandContext&)

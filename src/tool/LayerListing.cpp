@@ -51,3 +51,28 @@ void CLayerListing::Add(const CLayerFigures& f)
     std::fprintf(m_out, "%6d %10s %9zu %6zu %6zu %8zu %8zu %8zu\n", f.index, FormatNumber(f.z).c_str(), f.contours,
                  f.outer, f.holes, f.points, f.hatches, f.vectors);
 }
+
+int ListSliceFile(std::FILE* out, bool json, bool layers, ToolJson head, const CReadWarnings& warnings,
+                  const std::function<int(CLayerListing&)>& listLayers)
+{
+    if (!layers) {
+        if (json) {
+            AddWarnings(head, warnings);
+            std::fprintf(out, "%s\n", JsonText(head).c_str());
+        } else {
+            ListWarnings(out, warnings);
+        }
+        return 0;
+    }
+    int result = 0;
+    {
+        CLayerListing listing(out, json, head);
+        result = listLayers(listing);
+        ToolJson tail = ToolJson::object();
+        AddWarnings(tail, warnings);
+        listing.SetTail(std::move(tail));
+    }
+    if (!json)
+        ListWarnings(out, warnings);
+    return result;
+}

@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <utility>
 
+class CReadWarnings;
 class CSlice;
 
 // The per-layer figures `info --layers` prints for slice files (CLI and SSL alike).
@@ -36,3 +38,9 @@ private:
     std::unique_ptr<CJsonListing> m_json;
     ToolJson m_tail = ToolJson::object();
 };
+
+// What `info` lists of a slice file after its header (head in JSON, already
+// printed as text): with layers, the listing filled by listLayers; then the
+// warnings of the reading. Returns listLayers' result, 0 without layers.
+int ListSliceFile(std::FILE* out, bool json, bool layers, ToolJson head, const CReadWarnings& warnings,
+                  const std::function<int(CLayerListing&)>& listLayers);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -74,26 +75,8 @@ int InfoSsl(const CInfoOptions& options, const CCommandContext& context)
     ToolJson head = options.json ? HeaderJson(ssl.m_data) : ToolJson();
     if (!options.json)
         PrintHeader(context.Out(), ssl.m_data);
-    if (!options.layers) {
-        if (options.json) {
-            AddWarnings(head, warnings);
-            std::fprintf(context.Out(), "%s\n", JsonText(head).c_str());
-        } else {
-            ListWarnings(context.Out(), warnings);
-        }
-        return 0;
-    }
-    int result = 0;
-    {
-        CLayerListing listing(context.Out(), options.json, head);
-        result = ListLayers(ssl.m_data, listing, context);
-        ToolJson tail = ToolJson::object();
-        AddWarnings(tail, warnings);
-        listing.SetTail(std::move(tail));
-    }
-    if (!options.json)
-        ListWarnings(context.Out(), warnings);
-    return result;
+    return ListSliceFile(context.Out(), options.json, options.layers, std::move(head), warnings,
+                         [&](CLayerListing& listing) { return ListLayers(ssl.m_data, listing, context); });
 }
 
 int VerifySsl(const std::string& path, const CCommandContext&)
